@@ -1,0 +1,14 @@
+// Numbered text files, one line at a time; the game uses file 0 for its hiscores.
+#pragma once
+#include <string>
+
+// Creates or empties the file and opens it for writing; the number holds no file on failure.
+void CreateNewFile(int number, const std::string& path);
+// Opens an existing file for reading at its start, or creates it empty when missing.
+void OpenOrCreateFile(int number, const std::string& path);
+// Writes the text (UTF-8, no byte-order mark) and CR LF through a 4096-byte buffer.
+void WriteLine(int number, const std::string& text);
+// The next line without its ending (CR, LF, CR LF, NUL or end of file); "" at the end.
+std::string ReadLine(int number);
+// Writes out what is buffered and closes the file.
+void CloseFile(int number);

@@ -1,0 +1,13 @@
+// Numbered sounds loaded from memory (RIFF WAVE copied, Ogg Vorbis decoded whole), played once.
+#pragma once
+#include <cstddef>
+
+// Loads RIFF WAVE data (size unused) or an Ogg Vorbis stream of exactly size bytes. The old
+// sound under the number is replaced only when the new one loaded completely.
+void LoadSoundFromMemory(int number, const void* data, std::size_t size = 0, int flags = 0);
+// 0..100 (clamped), an amplitude factor of volume / 100; 0 is silence.
+void SetSoundVolume(int number, int volume);
+// Restarts the sound from its beginning and plays it once.
+void PlaySound(int number);
+// Stops the sound and puts it back to its start.
+void StopSound(int number);

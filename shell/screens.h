@@ -1,0 +1,38 @@
+// The chain of screens. A screen routine never calls the next one: it returns which routine
+// comes next and RunScreens runs it, so any number of hand-overs keeps the stack flat.
+#pragma once
+#include <string_view>
+
+enum class Routine {
+    LoadHiscores,
+    RunTitleMenu,
+    ChooseCharacter,
+    ShowHelpPages,
+    ShowHiscoreTable,
+    RunGameOver,
+    RunStage1,
+    RunStage2,
+    RunStage3,
+    RunStage4,
+    RunStage5,
+};
+
+// Each returns the routine to hand over to; the close request leaves through EndProgram.
+Routine LoadHiscores();
+Routine RunTitleMenu();
+Routine ChooseCharacter();
+Routine ShowHelpPages();
+Routine ShowHiscoreTable();
+Routine RunGameOver();
+Routine RunStage1();
+Routine RunStage2();
+Routine RunStage3();
+Routine RunStage4();
+Routine RunStage5();
+
+// The routine's own name, as the trace and the runner's --start spell it.
+std::string_view RoutineName(Routine routine);
+// Parses a routine's name; false when there is none of that name.
+bool RoutineFromName(std::string_view name, Routine& routine);
+// Runs the chain from `first` until the close request ends it.
+[[noreturn]] void RunScreens(Routine first);
