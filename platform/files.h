@@ -12,3 +12,8 @@ void WriteLine(int number, const std::string& text);
 std::string ReadLine(int number);
 // Writes out what is buffered and closes the file.
 void CloseFile(int number);
+
+// The per-user folder of the game's data: $XDG_DATA_HOME/pelloran, else
+// ~/.local/share/pelloran; created when missing. The headless runner points it elsewhere.
+std::string GetDataDirectory();
+void SetDataDirectory(const std::string& directory);
