@@ -1,0 +1,45 @@
+// The device under the platform layer: the few things that differ between the real game (SDL2)
+// and the headless test runner. Everything else of the layer is plain shared code.
+#pragma once
+#include <cstdint>
+#include <string>
+
+class Mixer;
+
+class Device {
+public:
+    virtual ~Device() = default;
+
+    // Window 0. Positions are the outer frame's top left on the desktop.
+    virtual void DesktopSize(int& width, int& height) = 0;
+    // Opens the system window (or keeps the one open when keep is true) at (x, y).
+    virtual bool OpenWindow(int x, int y, int width, int height, const std::string& title,
+                            bool keep) = 0;
+    virtual void SetWindowTitle(const std::string& title) = 0;
+    virtual void WindowPosition(int& x, int& y) = 0;
+    virtual void CloseWindow() = 0;
+    // The next event: 16 for the close request, another non-zero number for the rest, 0 none.
+    virtual int PollEvent() = 0;
+
+    // The drawing surface: presented 1:1 from a 32-bit XRGB framebuffer.
+    virtual bool OpenScreen(int width, int height) = 0;
+    virtual void CloseScreen() = 0;
+    // Shows the frame and waits for its turn; frame is the count of flips including this one.
+    virtual void Present(const std::uint32_t* pixels, int width, int height, long frame) = 0;
+
+    // Fills 256 key states (non-zero down); false without keyboard focus.
+    virtual bool ReadKeys(std::uint8_t keys[256]) = 0;
+
+    // The sound output; the device pulls samples from the mixer on its own thread.
+    virtual bool OpenAudio(Mixer& mixer) = 0;
+    virtual void CloseAudio() = 0;
+    virtual void LockAudio() = 0;
+    virtual void UnlockAudio() = 0;
+
+    virtual void Sleep(int milliseconds) = 0;
+    virtual std::uint64_t RandomSeed() = 0;
+};
+
+// The device in use; a silent null device until a backend installs its own.
+Device& CurrentDevice();
+void InstallDevice(Device* device);

@@ -1,0 +1,8 @@
+// The screen's back buffer as the backends and tests see it: 32-bit XRGB, row by row.
+#pragma once
+#include <cstdint>
+
+// Null while no screen is open.
+const std::uint32_t* FramebufferPixels();
+int FramebufferWidth();
+int FramebufferHeight();

@@ -1,0 +1,58 @@
+// The mixer behind the numbered sounds: every playing sound is added into the device's output
+// at its own volume, resampled to the output rate. The device's audio thread calls Mix; the
+// game's thread changes voices only under the device's audio lock.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct SoundData {
+    std::vector<std::int16_t> samples;  // interleaved
+    int channels = 1;
+    int rate = 22050;
+};
+
+class Mixer {
+public:
+    struct Voice {
+        SoundData data;
+        double position = 0;  // in frames of the sound
+        bool playing = false;
+        int volume = 100;
+        double gain = 1.0;
+    };
+
+    // Output format the device asked for; until then 44100 Hz stereo.
+    void SetOutputFormat(int rate, int channels);
+    // Adds every playing voice into out (frames x output channels), which it fills first.
+    void Mix(std::int16_t* out, std::size_t frames);
+
+    std::vector<Voice*>& voices() { return voices_; }
+    int OutputRate() const { return rate_; }
+    int OutputChannels() const { return channels_; }
+
+private:
+    std::vector<Voice*> voices_;
+    std::vector<float> accumulator_;
+    int rate_ = 44100;
+    int channels_ = 2;
+};
+
+// The one mixer of the sound facility.
+Mixer& TheMixer();
+
+// 20 x log10(volume / 100) in hundredths of a decibel, taken down; volume limited to 0..100.
+// Volume 0 has no level (silence): it gives INT32_MIN.
+std::int32_t VolumeLevelHundredths(int volume);
+// The amplitude factor a volume plays at: 10^(level / 20), 0 for volume 0.
+double VolumeGain(int volume);
+
+// Parses a RIFF WAVE image of PCM samples. False, with out untouched, on anything malformed.
+bool ParseWave(const std::uint8_t* data, std::size_t size, SoundData& out);
+// Decodes a whole Ogg Vorbis stream of exactly size bytes, at most max_bytes of samples.
+bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out,
+               std::size_t max_bytes = 64000000);
+
+// Test views of a numbered sound; false when the number holds none.
+bool SoundState(int number, bool& playing, double& position, int& volume,
+                std::size_t& sample_count);

@@ -1,0 +1,391 @@
+// The SDL2 device.
+#include "platform/sdl/sdl_device.h"
+
+#include <SDL.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "platform/mixer.h"
+
+namespace {
+
+// SDL scancodes to the keyboard codes the game tests: PC set-1 make codes, +128 for E0 keys.
+struct ScancodeMapping {
+    SDL_Scancode scancode;
+    int code;
+};
+
+constexpr ScancodeMapping kScancodes[] = {
+    {SDL_SCANCODE_ESCAPE, 1},
+    {SDL_SCANCODE_1, 2},
+    {SDL_SCANCODE_2, 3},
+    {SDL_SCANCODE_3, 4},
+    {SDL_SCANCODE_4, 5},
+    {SDL_SCANCODE_5, 6},
+    {SDL_SCANCODE_6, 7},
+    {SDL_SCANCODE_7, 8},
+    {SDL_SCANCODE_8, 9},
+    {SDL_SCANCODE_9, 10},
+    {SDL_SCANCODE_0, 11},
+    {SDL_SCANCODE_MINUS, 12},
+    {SDL_SCANCODE_EQUALS, 13},
+    {SDL_SCANCODE_BACKSPACE, 14},
+    {SDL_SCANCODE_TAB, 15},
+    {SDL_SCANCODE_Q, 16},
+    {SDL_SCANCODE_W, 17},
+    {SDL_SCANCODE_E, 18},
+    {SDL_SCANCODE_R, 19},
+    {SDL_SCANCODE_T, 20},
+    {SDL_SCANCODE_Y, 21},
+    {SDL_SCANCODE_U, 22},
+    {SDL_SCANCODE_I, 23},
+    {SDL_SCANCODE_O, 24},
+    {SDL_SCANCODE_P, 25},
+    {SDL_SCANCODE_LEFTBRACKET, 26},
+    {SDL_SCANCODE_RIGHTBRACKET, 27},
+    {SDL_SCANCODE_RETURN, 28},
+    {SDL_SCANCODE_LCTRL, 29},
+    {SDL_SCANCODE_A, 30},
+    {SDL_SCANCODE_S, 31},
+    {SDL_SCANCODE_D, 32},
+    {SDL_SCANCODE_F, 33},
+    {SDL_SCANCODE_G, 34},
+    {SDL_SCANCODE_H, 35},
+    {SDL_SCANCODE_J, 36},
+    {SDL_SCANCODE_K, 37},
+    {SDL_SCANCODE_L, 38},
+    {SDL_SCANCODE_SEMICOLON, 39},
+    {SDL_SCANCODE_APOSTROPHE, 40},
+    {SDL_SCANCODE_GRAVE, 41},
+    {SDL_SCANCODE_LSHIFT, 42},
+    {SDL_SCANCODE_BACKSLASH, 43},
+    {SDL_SCANCODE_Z, 44},
+    {SDL_SCANCODE_X, 45},
+    {SDL_SCANCODE_C, 46},
+    {SDL_SCANCODE_V, 47},
+    {SDL_SCANCODE_B, 48},
+    {SDL_SCANCODE_N, 49},
+    {SDL_SCANCODE_M, 50},
+    {SDL_SCANCODE_COMMA, 51},
+    {SDL_SCANCODE_PERIOD, 52},
+    {SDL_SCANCODE_SLASH, 53},
+    {SDL_SCANCODE_RSHIFT, 54},
+    {SDL_SCANCODE_KP_MULTIPLY, 55},
+    {SDL_SCANCODE_LALT, 56},
+    {SDL_SCANCODE_SPACE, 57},
+    {SDL_SCANCODE_CAPSLOCK, 58},
+    {SDL_SCANCODE_F1, 59},
+    {SDL_SCANCODE_F2, 60},
+    {SDL_SCANCODE_F3, 61},
+    {SDL_SCANCODE_F4, 62},
+    {SDL_SCANCODE_F5, 63},
+    {SDL_SCANCODE_F6, 64},
+    {SDL_SCANCODE_F7, 65},
+    {SDL_SCANCODE_F8, 66},
+    {SDL_SCANCODE_F9, 67},
+    {SDL_SCANCODE_F10, 68},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 69},
+    {SDL_SCANCODE_SCROLLLOCK, 70},
+    {SDL_SCANCODE_KP_7, 71},
+    {SDL_SCANCODE_KP_8, 72},
+    {SDL_SCANCODE_KP_9, 73},
+    {SDL_SCANCODE_KP_MINUS, 74},
+    {SDL_SCANCODE_KP_4, 75},
+    {SDL_SCANCODE_KP_5, 76},
+    {SDL_SCANCODE_KP_6, 77},
+    {SDL_SCANCODE_KP_PLUS, 78},
+    {SDL_SCANCODE_KP_1, 79},
+    {SDL_SCANCODE_KP_2, 80},
+    {SDL_SCANCODE_KP_3, 81},
+    {SDL_SCANCODE_KP_0, 82},
+    {SDL_SCANCODE_KP_PERIOD, 83},
+    {SDL_SCANCODE_NONUSBACKSLASH, 86},
+    {SDL_SCANCODE_F11, 87},
+    {SDL_SCANCODE_F12, 88},
+    {SDL_SCANCODE_KP_ENTER, 156},
+    {SDL_SCANCODE_RCTRL, 157},
+    {SDL_SCANCODE_KP_DIVIDE, 181},
+    {SDL_SCANCODE_PRINTSCREEN, 183},
+    {SDL_SCANCODE_RALT, 184},
+    {SDL_SCANCODE_PAUSE, 197},
+    {SDL_SCANCODE_HOME, 199},
+    {SDL_SCANCODE_UP, 200},
+    {SDL_SCANCODE_PAGEUP, 201},
+    {SDL_SCANCODE_LEFT, 203},
+    {SDL_SCANCODE_RIGHT, 205},
+    {SDL_SCANCODE_END, 207},
+    {SDL_SCANCODE_DOWN, 208},
+    {SDL_SCANCODE_PAGEDOWN, 209},
+    {SDL_SCANCODE_INSERT, 210},
+    {SDL_SCANCODE_DELETE, 211},
+    {SDL_SCANCODE_LGUI, 219},
+    {SDL_SCANCODE_RGUI, 220},
+    {SDL_SCANCODE_APPLICATION, 221},
+};
+
+constexpr long long kFrameNanoseconds = 1000000000LL / 60;
+
+long long MonotonicNanoseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+class Sdl final : public Device {
+  public:
+    bool Start(std::string& message) {
+        for (const ScancodeMapping& m : kScancodes) code_of_[m.scancode] = m.code;
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            message = SDL_GetError();
+            return false;
+        }
+        SDL_AddEventWatch(&Sdl::WatchKeys, this);
+        return true;
+    }
+
+    void Stop() {
+        CloseAudio();
+        CloseScreen();
+        CloseWindow();
+        SDL_DelEventWatch(&Sdl::WatchKeys, this);
+        SDL_Quit();
+    }
+
+    void DesktopSize(int& width, int& height) override {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+            width = mode.w;
+            height = mode.h;
+        } else {
+            width = 800;
+            height = 600;
+        }
+    }
+
+    bool OpenWindow(int x, int y, int width, int height, const std::string& title,
+                    bool keep) override {
+        if (keep && window_) {
+            SDL_SetWindowTitle(window_, title.c_str());
+            PlaceWindow(x, y);
+            return true;
+        }
+        CloseScreen();
+        CloseWindow();
+        window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
+        if (!window_) throw DisplayUnavailable{SDL_GetError()};
+        PlaceWindow(x, y);
+        return true;
+    }
+
+    void SetWindowTitle(const std::string& title) override {
+        if (window_) SDL_SetWindowTitle(window_, title.c_str());
+    }
+
+    // The game speaks of the outer frame's corner; SDL places the client area.
+    void PlaceWindow(int x, int y) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = 0;
+        SDL_SetWindowPosition(window_, x + left, y + top);
+    }
+
+    void WindowPosition(int& x, int& y) override {
+        x = y = 0;
+        if (!window_) return;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        x -= left;
+        y -= top;
+    }
+
+    void CloseWindow() override {
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+
+    int PollEvent() override {
+        SDL_Event event;
+        if (!SDL_PollEvent(&event)) return 0;
+        if (event.type == SDL_QUIT) return 16;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) return 16;
+        return 1;  // any other event: the game discards it
+    }
+
+    bool OpenScreen(int width, int height) override {
+        CloseScreen();
+        if (!window_) return false;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) throw DisplayUnavailable{SDL_GetError()};
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!texture_) throw DisplayUnavailable{SDL_GetError()};
+        ChoosePacing();
+        return true;
+    }
+
+    void CloseScreen() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+    }
+
+    void Present(const std::uint32_t* pixels, int width, int, long) override {
+        if (renderer_ && texture_ && pixels) {
+            SDL_UpdateTexture(texture_, nullptr, pixels, width * 4);
+            SDL_RenderClear(renderer_);
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_RenderPresent(renderer_);
+        }
+        Pace();
+    }
+
+    bool ReadKeys(std::uint8_t keys[256]) override {
+        std::memset(keys, 0, 256);
+        SDL_PumpEvents();
+        if (!window_ || SDL_GetKeyboardFocus() != window_) {
+            std::memset(latched_, 0, sizeof latched_);
+            return false;
+        }
+        int count = 0;
+        const Uint8* state = SDL_GetKeyboardState(&count);
+        for (int s = 0; s < count && s < SDL_NUM_SCANCODES; ++s)
+            if (state[s] && code_of_[s]) keys[code_of_[s]] = 1;
+        // A key pressed and let go since the last snapshot still counts once (X11 sends
+        // Pause that way).
+        for (int c = 0; c < 256; ++c) keys[c] |= latched_[c];
+        std::memset(latched_, 0, sizeof latched_);
+        return true;
+    }
+
+    bool OpenAudio(Mixer& mixer) override {
+        if (audio_) return true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = &Sdl::FeedAudio;
+        want.userdata = &mixer;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (!audio_) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        mixer.SetOutputFormat(have.freq, have.channels);
+        SDL_PauseAudioDevice(audio_, 0);
+        return true;
+    }
+
+    void CloseAudio() override {
+        if (!audio_) return;
+        SDL_CloseAudioDevice(audio_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio_ = 0;
+    }
+
+    void LockAudio() override {
+        if (audio_) SDL_LockAudioDevice(audio_);
+    }
+
+    void UnlockAudio() override {
+        if (audio_) SDL_UnlockAudioDevice(audio_);
+    }
+
+    void Sleep(int milliseconds) override {
+        timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+        while (clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, &pause) != 0) {
+        }
+    }
+
+    std::uint64_t RandomSeed() override {
+        const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+        return static_cast<std::uint64_t>(now) ^ (static_cast<std::uint64_t>(getpid()) << 32);
+    }
+
+  private:
+    static int SDLCALL WatchKeys(void* self, SDL_Event* event) {
+        auto* sdl = static_cast<Sdl*>(self);
+        if (event->type == SDL_KEYDOWN && !event->key.repeat) {
+            const int scancode = event->key.keysym.scancode;
+            if (scancode >= 0 && scancode < SDL_NUM_SCANCODES && sdl->code_of_[scancode])
+                sdl->latched_[sdl->code_of_[scancode]] = 1;
+        }
+        return 0;
+    }
+
+    static void SDLCALL FeedAudio(void* mixer, Uint8* stream, int length) {
+        auto* out = reinterpret_cast<std::int16_t*>(stream);
+        Mixer& m = *static_cast<Mixer*>(mixer);
+        // The device's format is 16-bit; the frame count follows from the channels it took.
+        const int channels = std::max(1, m.OutputChannels());
+        m.Mix(out, static_cast<std::size_t>(length) / (2 * channels));
+    }
+
+    // The game's durations are frames of a 60 Hz display. Trust vsync only where the display
+    // says it refreshes at about 60 Hz; elsewhere (0 Hz under Xvfb, 144 Hz monitors) keep our
+    // own 60 Hz clock. Presents that come back early switch to our clock too.
+    void ChoosePacing() {
+        SDL_DisplayMode mode;
+        const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+        const bool sixty = SDL_GetCurrentDisplayMode(std::max(0, display), &mode) == 0 &&
+                           mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+        own_clock_ = !sixty;
+        early_presents_ = 0;
+        last_present_ = 0;
+        deadline_ = 0;
+    }
+
+    void Pace() {
+        const long long now = MonotonicNanoseconds();
+        if (!own_clock_ && last_present_ != 0) {
+            // A real 60 Hz vsync never comes back in under 12 ms; a run of such presents
+            // means the display does not hold us back.
+            if (now - last_present_ < 12000000LL)
+                ++early_presents_;
+            else
+                early_presents_ = 0;
+            if (early_presents_ >= 8) own_clock_ = true;
+        }
+        last_present_ = now;
+        if (!own_clock_) return;
+        if (deadline_ == 0 || now - deadline_ > 4 * kFrameNanoseconds) deadline_ = now;
+        deadline_ += kFrameNanoseconds;
+        timespec at{static_cast<time_t>(deadline_ / 1000000000LL),
+                    static_cast<long>(deadline_ % 1000000000LL)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
+        }
+        last_present_ = MonotonicNanoseconds();
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_AudioDeviceID audio_ = 0;
+    int code_of_[SDL_NUM_SCANCODES] = {};
+    std::uint8_t latched_[256] = {};
+    bool own_clock_ = true;
+    int early_presents_ = 0;
+    long long last_present_ = 0;
+    long long deadline_ = 0;
+};
+
+Sdl sdl;
+
+}  // namespace
+
+bool StartSdlDevice(std::string& message) {
+    return sdl.Start(message);
+}
+Device& SdlDevice() {
+    return sdl;
+}
+void StopSdlDevice() {
+    sdl.Stop();
+}

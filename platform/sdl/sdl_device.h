@@ -1,0 +1,17 @@
+// The real device on SDL2: window 0, a streaming texture presented with vsync, the keyboard
+// mapped to set-1 codes, and one audio device fed by the mixer.
+#pragma once
+#include <string>
+
+#include "platform/device.h"
+
+// Thrown when no window or renderer can be created at all: the game ends with this message
+// instead of running on invisibly.
+struct DisplayUnavailable {
+    std::string message;
+};
+
+// Brings SDL's video and events up; false, with the reason in message, when it cannot.
+bool StartSdlDevice(std::string& message);
+Device& SdlDevice();
+void StopSdlDevice();

@@ -1,0 +1,75 @@
+// Window 0 and the event drain. Only window 0 reaches the device: the game opens no other.
+#include "platform/window.h"
+
+#include <algorithm>
+
+#include "platform/device.h"
+#include "platform/trace.h"
+
+namespace {
+
+struct WindowRecord {
+    bool open = false;
+    int width = 0;
+    int height = 0;
+};
+
+WindowRecord window0;
+
+}  // namespace
+
+void OpenWindow(int number, int x, int y, int width, int height, const std::string& title,
+                int flags) {
+    if (number != 0 || width <= 0 || height <= 0) return;
+    Device& device = CurrentDevice();
+    if (flags & kWindowCentered) {
+        int desktop_width = 0, desktop_height = 0;
+        device.DesktopSize(desktop_width, desktop_height);
+        x = std::max(0, (desktop_width - width) / 2);
+        y = std::max(0, (desktop_height - height) / 2);
+    }
+    // Same size: the system window stays, so the screen does not flash and keeps the focus.
+    const bool keep = window0.open && window0.width == width && window0.height == height;
+    if (!device.OpenWindow(x, y, width, height, title, keep)) {
+        window0 = {};
+        return;
+    }
+    window0 = {true, width, height};
+    if (TraceOn()) {
+        Trace("window open " + std::to_string(x) + " " + std::to_string(y));
+        Trace("title " + title);
+    }
+}
+
+std::intptr_t GetWindowHandle(int number) {
+    return number == 0 && window0.open ? 1 : 0;
+}
+
+void SetWindowTitle(int number, const std::string& title) {
+    if (number != 0 || !window0.open) return;
+    CurrentDevice().SetWindowTitle(title);
+    if (TraceOn()) Trace("title " + title);
+}
+
+int GetWindowX(int number) {
+    if (number != 0 || !window0.open) return 0;
+    int x = 0, y = 0;
+    CurrentDevice().WindowPosition(x, y);
+    return x;
+}
+
+int GetWindowY(int number) {
+    if (number != 0 || !window0.open) return 0;
+    int x = 0, y = 0;
+    CurrentDevice().WindowPosition(x, y);
+    return y;
+}
+
+int PollWindowEvent() {
+    return CurrentDevice().PollEvent();
+}
+
+void CloseAllWindowsNow() {
+    if (window0.open) CurrentDevice().CloseWindow();
+    window0 = {};
+}

@@ -1,0 +1,6 @@
+// Placeholder until the screen is built.
+#include "shell/screens.h"
+
+Routine ShowHelpPages() {
+    return Routine::RunTitleMenu;
+}

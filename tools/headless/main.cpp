@@ -1,0 +1,223 @@
+// pelloran-headless: runs the game on the headless device from a key script and prints what it
+// asked of the platform, one event a line. A test tool; the game itself reads no command line.
+//
+//   pelloran-headless [--seed N] [--data-dir DIR] [--draws] [--shot N=FILE.png]... [--state]
+//                     [--start ROUTINE] [--set NAME=VALUE]... SCRIPT
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/headless/headless_device.h"
+#include "platform/text.h"
+#include "platform/trace.h"
+#include "shell/game_state.h"
+#include "shell/program.h"
+#include "shell/screens.h"
+
+namespace {
+
+int Usage(const std::string& message) {
+    std::cerr << "pelloran-headless: " << message << "\n"
+              << "usage: pelloran-headless [--seed N] [--data-dir DIR] [--draws] "
+                 "[--shot N=FILE.png]... [--state] [--start ROUTINE] [--set NAME=VALUE]... "
+                 "SCRIPT\n";
+    return 2;
+}
+
+std::string ValueText(const StateVar& var, int i) {
+    switch (var.type) {
+        case StateType::Int8:
+            return std::to_string(static_cast<const std::int8_t*>(var.address)[i]);
+        case StateType::UInt8:
+            return std::to_string(static_cast<const std::uint8_t*>(var.address)[i]);
+        case StateType::Int32:
+            return std::to_string(static_cast<const std::int32_t*>(var.address)[i]);
+        case StateType::Double: {
+            std::ostringstream out;
+            out.precision(17);
+            out << static_cast<const double*>(var.address)[i];
+            return out.str();
+        }
+        case StateType::Text:
+            return static_cast<const std::string*>(var.address)[i];
+    }
+    return "";
+}
+
+void PrintState() {
+    for (auto vars : {ShellStateVars(), StageStateVars()}) {
+        for (const StateVar& var : vars) {
+            if (var.count == 1) {
+                std::cout << var.name << "=" << ValueText(var, 0) << "\n";
+            } else {
+                for (int i = 0; i < var.count; ++i)
+                    std::cout << var.name << "[" << i << "]=" << ValueText(var, i) << "\n";
+            }
+        }
+    }
+}
+
+// Sets NAME or NAME[i] to the value; numbers wrap to the variable's type as a store would.
+bool SetState(const std::string& assignment, std::string& error) {
+    const auto equals = assignment.find('=');
+    if (equals == std::string::npos) {
+        error = "--set needs NAME=VALUE: " + assignment;
+        return false;
+    }
+    std::string name = assignment.substr(0, equals);
+    const std::string value = assignment.substr(equals + 1);
+    int index = 0;
+    bool indexed = false;
+    if (const auto open = name.find('['); open != std::string::npos) {
+        if (name.back() != ']') {
+            error = "bad index in " + name;
+            return false;
+        }
+        index = static_cast<int>(ParseInteger(name.substr(open + 1, name.size() - open - 2)));
+        name.erase(open);
+        indexed = true;
+    }
+    for (auto vars : {ShellStateVars(), StageStateVars()}) {
+        for (const StateVar& var : vars) {
+            if (name != var.name) continue;
+            if (index < 0 || index >= var.count || (var.count > 1 && !indexed) ||
+                (var.count == 1 && indexed && index != 0)) {
+                error = "no element " + assignment.substr(0, equals);
+                return false;
+            }
+            const std::int64_t number = ParseInteger(value);
+            switch (var.type) {
+                case StateType::Int8:
+                    static_cast<std::int8_t*>(var.address)[index] =
+                        static_cast<std::int8_t>(number);
+                    break;
+                case StateType::UInt8:
+                    static_cast<std::uint8_t*>(var.address)[index] =
+                        static_cast<std::uint8_t>(number);
+                    break;
+                case StateType::Int32:
+                    static_cast<std::int32_t*>(var.address)[index] =
+                        static_cast<std::int32_t>(number);
+                    break;
+                case StateType::Double:
+                    static_cast<double*>(var.address)[index] = std::strtod(value.c_str(), nullptr);
+                    break;
+                case StateType::Text:
+                    static_cast<std::string*>(var.address)[index] = value;
+                    break;
+            }
+            return true;
+        }
+    }
+    error = "no variable " + name;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t seed = 1;
+    std::string data_dir;
+    bool draws = false;
+    bool state = false;
+    bool have_start = false;
+    Routine start = Routine::LoadHiscores;
+    std::vector<std::pair<long, std::string>> shots;
+    std::vector<std::string> sets;
+    std::string script_path;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string value;
+        if (arg == "--seed") {
+            if (!next(value)) return Usage("--seed needs a number");
+            seed = std::strtoull(value.c_str(), nullptr, 10);
+        } else if (arg == "--data-dir") {
+            if (!next(data_dir)) return Usage("--data-dir needs a folder");
+        } else if (arg == "--draws") {
+            draws = true;
+        } else if (arg == "--shot") {
+            if (!next(value)) return Usage("--shot needs N=FILE.png");
+            const auto equals = value.find('=');
+            if (equals == std::string::npos || equals == 0) return Usage("--shot needs N=FILE.png");
+            shots.emplace_back(std::strtol(value.substr(0, equals).c_str(), nullptr, 10),
+                               value.substr(equals + 1));
+        } else if (arg == "--state") {
+            state = true;
+        } else if (arg == "--start") {
+            if (!next(value)) return Usage("--start needs a routine");
+            if (!RoutineFromName(value, start)) return Usage("no routine " + value);
+            have_start = true;
+        } else if (arg == "--set") {
+            if (!next(value)) return Usage("--set needs NAME=VALUE");
+            sets.push_back(value);
+        } else if (arg.rfind("--", 0) == 0) {
+            return Usage("unknown option " + arg);
+        } else if (script_path.empty()) {
+            script_path = arg;
+        } else {
+            return Usage("one script only");
+        }
+    }
+    if (script_path.empty()) return Usage("no script");
+
+    std::ifstream script_file(script_path, std::ios::binary);
+    if (!script_file) return Usage("cannot read " + script_path);
+    std::stringstream script_text;
+    script_text << script_file.rdbuf();
+    std::vector<ScriptStep> steps;
+    std::string error;
+    if (!ParseScript(script_text.str(), steps, error)) return Usage(script_path + " " + error);
+
+    // Without --data-dir the run keeps its hiscore file in a folder of its own, never the
+    // player's, and removes it at the end.
+    std::filesystem::path own_dir;
+    if (data_dir.empty()) {
+        char pattern[] = "/tmp/pelloran-headless-XXXXXX";
+        if (const char* made = mkdtemp(pattern)) own_dir = made;
+        data_dir = own_dir.string();
+    }
+    SetDataDirectory(data_dir);
+
+    HeadlessDevice device(std::move(steps), seed);
+    for (const auto& [flip, path] : shots) device.AddShot(flip, path);
+    InstallDevice(&device);
+    SetTraceSink([](const std::string& line) { std::cout << line << "\n"; }, draws);
+
+    int status = 0;
+    try {
+        StartProgram();
+        if (have_start) BringUpLikeTitleMenu();
+        for (const std::string& assignment : sets) {
+            if (!SetState(assignment, error)) {
+                std::cout.flush();
+                std::cerr << "pelloran-headless: " << error << "\n";
+                status = 2;
+                break;
+            }
+        }
+        if (status == 0) RunScreens(have_start ? start : Routine::LoadHiscores);
+    } catch (const ProgramEnded&) {
+        if (state) PrintState();
+        std::cout << FrameCount() << " exit 0\n";
+    }
+    SetTraceSink({}, false);
+    InstallDevice(nullptr);
+    if (!own_dir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(own_dir, ignored);
+    }
+    std::cout.flush();
+    return status;
+}
