@@ -1,0 +1,239 @@
+// The machinery the five stages share. Each stage keeps one constant StageTable of its numbers
+// and small functions of its own; its RunStageN spells out its set-up and its frame steps as
+// calls of the plain functions below, in its own order, so it reads like its list of steps.
+// Everything works on the one shared state (shell/game_state.h, stages/stage_state.h).
+//
+// A frame, as stage 1 runs it:
+//   DrainWindowEvents, ClearToBackground, [draw rows if FieldHidden is 0], FlipBuffers,
+//   [if Paused is 0: the stage's own logic steps], ReadKeyboard, ReadMoveKeys, FireBolt,
+//   LeaveOnEscape / TogglePause, the contact tests, FadeOutAfterLastLife, TimeRanOut,
+//   MakeStatusTexts, UpdateHiscorePlace, SetPlayTitle, AdvanceStageClock, FadeStageMusic,
+//   StoreWindowPosition.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "stages/stage_state.h"
+
+// Direction codes of walking, the bolt and the enemies.
+inline constexpr int kDirNone = 0;
+inline constexpr int kDirRight = 1;
+inline constexpr int kDirLeft = 2;
+inline constexpr int kDirUp = 3;
+inline constexpr int kDirDown = 4;
+
+// Where a walker's step is refused, given on its position before the step: it steps right
+// while x < right, left while x > left, up while y > up, down while y < down.
+struct FieldLimits {
+    std::int32_t right;
+    std::int32_t left;
+    std::int32_t up;
+    std::int32_t down;
+};
+
+// A box around an obstacle at (ox, oy), all bounds strict:
+// ox + x_low < x < ox + x_high and oy + y_low < y < oy + y_high.
+struct ObstacleBox {
+    std::int32_t x_low;
+    std::int32_t x_high;
+    std::int32_t y_low;
+    std::int32_t y_high;
+};
+
+// How one kind of walker (the player's ghost, the enemies) is held by the field.
+struct WalkRules {
+    FieldLimits limits;
+    // When set, it replaces `limits`: true when the field lets a step in that direction
+    // start from (x, y) (stage 4's wall with its passage).
+    bool (*field_allows)(int direction, std::int32_t x, std::int32_t y);
+    // How many of the obstacles A and B (ObstacleAX/AY, ObstacleBX/BY) hold the walker: 0..2.
+    int obstacles;
+    // The box of each obstacle that refuses a step, by direction 1..4; [0] is unused.
+    ObstacleBox boxes[5];
+};
+
+// The numbers in which the stages differ. One constant table per stage, next to its routine.
+struct StageTable {
+    std::int32_t start_x;  // the ghost's start, also where it comes back after a death
+    std::int32_t start_y;
+    WalkRules player_walk;
+    WalkRules enemy_walk;
+    // Added to EnemySpeedMax for the top of a new speed: -1 in stage 1 (speeds up to
+    // EnemySpeedMax - 1), 0 in the others.
+    int enemy_speed_top;
+    // The fade-in: each channel rises by 1 per running frame while below its target; the
+    // field shows once channel `shown_channel` (0 red, 1 green, 2 blue) is above `shown_above`.
+    std::uint8_t fade_target[3];
+    int shown_channel;
+    int shown_above;
+    // The fade-out after the last life hands over to the game-over screen once green is
+    // below this: 1 in stage 1 (green 0), 10 in the others.
+    int game_over_below;
+    // Stage 1 tests Esc before the pause toggle and Esc does not unpause; the other stages
+    // toggle first and count Esc among the keys that end a pause.
+    bool escape_unpauses;
+    int music;                // the stage's music piece (SND_STAGE1_MUSIC ...)
+    int music_volume;         // its volume from the start
+    double music_fade_slope;  // over the last 10 units: TimeLeft * slope + offset, truncated
+    double music_fade_offset;
+    int level_digit;  // the digit sprite of the LEVEL banner
+    // Places bottle k anew by the stage's placement rule (at set-up and when it is taken).
+    void (*place_bottle)(int k);
+    // Runs last in the end of a death (stage 3 resets its snails); may be null.
+    void (*after_death_end)();
+};
+
+// ---- Characters -----------------------------------------------------------------------------
+
+inline constexpr int kCharacters = 10;
+// The sprite pairs of characters 1..10: [c][0] right-facing, [c][1] left-facing; [0] unused.
+extern const std::int8_t kCharacterSprites[kCharacters + 1][2];
+
+// ---- Set-up pieces (stage_frame.cpp, enemies.cpp, pickups.cpp, stage_music.cpp) -----------
+
+// The run's own variables to 0, then FrameCounter 1, FrameStep 1, Paused 0, TimeLeft and
+// TimeBase 61, PlayerFadeState and PlayerFade 0.
+void BeginStageRun();
+// Rolls the enemies' costume, never the player's character.
+void RollEnemyCostume();
+// The fades of the bottles and bonus items, BottleSetShown and the slots to 0, then the
+// three timed events drawn.
+void ResetPickups();
+// The bolt parked at (-1050, -1050), not in flight.
+void ParkBolt();
+// All four enemies at (5, 5) heading right at speed 3, not dying (EnemyFacing kept).
+void ResetEnemies();
+// Bottles 1..5 by the stage's rule, then bonus items 1..5 each by `place_bonus` followed by
+// its appear frame and BonusTaken 0.
+void PlaceBottlesAndBonusItems(const StageTable& stage, void (*place_bonus)(int k));
+// Black background, field hidden.
+void HideFieldInBlack();
+// In sound mode 2: stops `stop_first` (when it is a sound number, else nothing), loads and
+// plays the stage's music; then the stage-start effect in modes 1 and 2.
+void StartStageMusic(const StageTable& stage, int stop_first);
+
+// ---- Frame steps (stage_frame.cpp) ----------------------------------------------------------
+
+// A: takes the pending window events; the close request ends the program.
+void DrainWindowEvents();
+// B: clears the screen to the background colour.
+void ClearToBackground();
+// E: raises the background colour and shows the field (only while Lives >= 0).
+void FadeInField(const StageTable& stage);
+// F: Esc leaves for the title menu: true once the pause and the music stop are done.
+bool LeaveOnEscape();
+// F: switches the pause with P, Pause, or while paused a fire key (and Esc where the stage
+// says so); true when it switched.
+bool TogglePause(const StageTable& stage);
+// H: after the last life the field hides and fades out; true when the game-over screen is due.
+bool FadeOutAfterLastLife(const StageTable& stage);
+// H: true once the time units have run out.
+bool TimeRanOut();
+// L: frame counter and time units.
+void AdvanceStageClock();
+// N: remembers where the window is.
+void StoreWindowPosition();
+
+// ---- The player's ghost and the bolt (walking.cpp) -----------------------------------------
+
+// True when a walker at (x, y) may step in the direction under the rules.
+bool StepAllowed(const WalkRules& rules, int direction, std::int32_t x, std::int32_t y);
+// E: the ghost takes its 3 px step in the latched direction.
+void StepPlayer(const StageTable& stage);
+// E: the bolt flies 12 px and ends at the screen's edge.
+void MoveBolt();
+// F: the arrow keys latch the walking direction (the last one down wins).
+void ReadMoveKeys();
+// F: a fire key shoots a bolt in the walking direction when none is in flight.
+void FireBolt();
+
+// ---- Enemies (enemies.cpp) ------------------------------------------------------------------
+
+// E: dying enemies fade by 2; a faded one comes back at (-100, -100) with a point.
+void FadeDyingEnemies();
+// E: enemies past their start frames roll, may take a new direction and speed, and step.
+void WanderEnemies(const StageTable& stage);
+// Enemy k comes back at (-100, -100), heading right at speed 3, not dying.
+void RespawnEnemy(int k);
+
+// ---- Contacts, death and lives (contacts.cpp) -----------------------------------------------
+
+// True when the sprite's box overlaps the ghost's box shifted 45 px each way in turn: the
+// ghost stands over the middle of it (stage 1's hole, stage 2's ponds).
+bool PlayerStandsOver(int sprite, std::int32_t x, std::int32_t y);
+// The death begins where the ghost stands; the caller plays its sound.
+void StartPlayerDeath();
+// G: an enemy that is not dying catches the ghost.
+void TestEnemyTouches();
+// G: the bolt over an enemy sets it dying, with a point unless paused.
+void TestBoltHits();
+// The death is over: everything back to the start, +2, one life less.
+void EndPlayerDeath(const StageTable& stage);
+
+// ---- Pick-ups and scoring (pickups.cpp) -----------------------------------------------------
+
+// E: the timed events give their point and sound.
+void CheckTimedEvents();
+// E: bottles under the ghost score, fill their slot and are placed anew.
+void TakeBottles(const StageTable& stage);
+// E: a full row of slots pays its set bonus.
+void PaySetBonuses();
+// E: the set displays fade.
+void FadeSetDisplays();
+// G: bonus items in their window under the ghost are taken (also while paused).
+void TakeBonusItems();
+// True while bonus item k is on the field at frame FrameCounter.
+bool BonusInWindow(int k);
+// The bonus items' opacity at d = 1..399 frames into their window.
+int BonusFadeAt(std::int32_t d);
+
+// ---- Drawing rows (drawing.cpp); each stage calls them in its own order ---------------------
+
+void DrawSlotFrames();
+// The icons of the filled bottle slots, then of the filled flask slots.
+void DrawFilledSlots();
+// The +200 display, then the +500 display, while they are shown.
+void DrawSetDisplays();
+// Each bottle fade at most 253 grows by 2 (nothing drawn).
+void AdvanceBottleFades();
+void DrawBottles();
+// Works out each bonus item's opacity in its window and draws it.
+void DrawBonusItems();
+void DrawEnemies();
+void DrawBolt();
+// The score row, then the time row, from the texts of the previous frame.
+void DrawStatusDigits();
+// The walking ghost, or the dying ghost with its fade and, when it has run out, the end of the
+// death (EndPlayerDeath).
+void DrawPlayer(const StageTable& stage);
+void DrawHearts();
+// The LEVEL banner with the stage's digit while FrameCounter is at most 400.
+void DrawLevelBanner(const StageTable& stage);
+void DrawPauseSign();
+// Pieces first..last of a scenery list, each at (xs[i], ys[i]).
+void DrawSceneryList(const std::int32_t* xs, const std::int32_t* ys, int first, int last,
+                     int sprite, int opacity);
+
+// ---- Status texts and window title (status_bar.cpp) -----------------------------------------
+
+// The digits of the text right to left at (x0 + 17 i, 571); a 9 stands 4 px left.
+void DrawDigitRow(const std::string& text, std::int32_t x0);
+// The LEVEL banner's opacity at frame P (1..400).
+int LevelBannerOpacity(std::int32_t frame);
+// I: ScoreText and TimeText.
+void MakeStatusTexts();
+// J: the place the score would take in the hiscore table (kept when no window holds).
+void UpdateHiscorePlace();
+// K: the window title, e.g. " TopScore: 28 %    Table: None".
+void SetPlayTitle();
+// The title that SetPlayTitle sets, for the current Score, hiscores and HiscorePlace.
+std::string PlayTitle();
+
+// ---- Music (stage_music.cpp) ----------------------------------------------------------------
+
+// On Esc in sound mode 2: stops the music of CurrentStage (sound 17 + CurrentStage).
+void StopStageMusic();
+// M: over the last 10 time units in sound mode 2 the music fades with TimeLeft.
+void FadeStageMusic(const StageTable& stage);
+// The volume of the fade line at TimeLeft t.
+int MusicFadeVolume(const StageTable& stage, std::int32_t time_left);
