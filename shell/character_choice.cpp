@@ -1,6 +1,102 @@
-// Placeholder until the screen is built.
+// The character choice: sets the values every game starts with and shows the ten ghosts.
+#include "assets/sprite_catalogue.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "platform/sprites.h"
+#include "platform/timing.h"
+#include "platform/window.h"
+#include "shell/game_state.h"
+#include "shell/program.h"
 #include "shell/screens.h"
 
+namespace {
+
+constexpr int kRowOriginX = 56;
+constexpr int kRowOriginY = 220;
+constexpr int kDigitRowOffset = 87;
+
+struct CharacterLabel {
+    int ghost;
+    int ghost_dx;  // offsets from the row's origin; the ghosts stand a few pixels apart in y
+    int ghost_dy;
+    int digit;
+    int digit_dx;
+    int main_key;
+    int keypad_key;  // the keypad's codes follow its rows, not the digits' order
+};
+
+constexpr CharacterLabel kCharacters[10] = {
+    {SPR_CROWN_RIGHT, 0, 0, SPR_DIGIT_1, 20, KEY_1, KEY_PAD1},
+    {SPR_CAMO_RIGHT, 72, 7, SPR_DIGIT_2, 89, KEY_1 + 1, KEY_PAD2},
+    {SPR_PIRATE_RIGHT, 136, 6, SPR_DIGIT_3, 160, KEY_1 + 2, KEY_PAD3},
+    {SPR_POLICE_RIGHT, 214, -3, SPR_DIGIT_4, 231, KEY_1 + 3, KEY_PAD4},
+    {SPR_GEISHA_RIGHT, 282, 0, SPR_DIGIT_5, 299, KEY_1 + 4, KEY_PAD5},
+    {SPR_COWBOY_RIGHT, 350, 0, SPR_DIGIT_6, 369, KEY_1 + 5, KEY_PAD6},
+    {SPR_PROPELLER_RIGHT, 425, -1, SPR_DIGIT_7, 442, KEY_1 + 6, KEY_PAD7},
+    {SPR_NINJA_RIGHT, 492, -3, SPR_DIGIT_8, 512, KEY_1 + 7, KEY_PAD8},
+    {SPR_NURSE_RIGHT, 565, 0, SPR_DIGIT_9, 577, KEY_1 + 8, KEY_PAD9},
+    // The tenth ghost carries the 0 and is picked with the 0 keys.
+    {SPR_PUNK_RIGHT, 635, -2, SPR_DIGIT_0, 651, KEY_0, KEY_PAD0},
+};
+
+void DrainEvents() {
+    while (const int event = PollWindowEvent()) {
+        if (event == kEventCloseWindow) EndProgram();
+    }
+}
+
+// Until the first stage is playable, a chosen character goes straight to the game-over
+// screen with the new game's score, so that the shell can be played end to end.
+constexpr Routine kFirstStage = Routine::RunGameOver;
+
+}  // namespace
+
 Routine ChooseCharacter() {
-    return Routine::RunTitleMenu;
+    SubsystemsReady = 1;
+    KeepMenuBackground = 1;
+    std::int32_t fade = 0;
+    Lives = 5;
+    Score = 0;
+    EnemySpeedMax = 7;
+    EnemySpeedMin = 3;
+    HiscorePlace = 0;
+
+    for (;;) {
+        DrainEvents();
+        ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
+        DrawSpriteBlended(SPR_WHO_AM_I_TEXT, 60, 120, fade);
+        DrawSpriteBlended(SPR_PRESS_ENTER_TEXT, 410, 407, fade);
+        for (const CharacterLabel& c : kCharacters) {
+            DrawSpriteBlended(c.ghost, kRowOriginX + c.ghost_dx, kRowOriginY + c.ghost_dy, fade);
+        }
+        for (const CharacterLabel& c : kCharacters) {
+            DrawSpriteBlended(c.digit, kRowOriginX + c.digit_dx, kRowOriginY + kDigitRowOffset,
+                              fade);
+        }
+        FlipBuffers();
+        if (fade < 255) ++fade;
+
+        ReadKeyboard();
+        if (IsKeyDown(KEY_ESCAPE)) {
+            TitleMusicOn = 1;
+            Delay(199);
+            return Routine::RunTitleMenu;
+        }
+        if (IsKeyDown(KEY_RETURN) || IsKeyDown(KEY_PAD_ENTER)) {
+            ChosenCharacter = static_cast<std::int8_t>(RandomBetween(10, 1));
+            Delay(199);
+            return kFirstStage;
+        }
+        for (int k = 1; k <= 10; ++k) {
+            const CharacterLabel& c = kCharacters[k - 1];
+            if (IsKeyDown(c.main_key) || IsKeyDown(c.keypad_key)) {
+                ChosenCharacter = static_cast<std::int8_t>(k);
+                Delay(199);
+                return kFirstStage;
+            }
+        }
+        WindowPosX = GetWindowX(0);
+        WindowPosY = GetWindowY(0);
+    }
 }

@@ -1,6 +1,159 @@
-// Placeholder until the screen is built.
+#include "shell/game_over.h"
+
+#include <cmath>
+
+#include "assets/sound_catalogue.h"
+#include "assets/sprite_catalogue.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/sprites.h"
+#include "platform/text.h"
+#include "platform/timing.h"
+#include "platform/window.h"
+#include "shell/game_state.h"
+#include "shell/glyph_text.h"
+#include "shell/hiscore_file.h"
+#include "shell/program.h"
 #include "shell/screens.h"
 
+namespace {
+
+constexpr std::int32_t kScoreCap = 99999;
+
+// The title menu's six background colours; the screen starts from the one the title picked
+// and drifts up towards the first.
+constexpr std::uint8_t kBackgroundColours[7][3] = {
+    {0, 0, 0},       {33, 122, 141}, {43, 130, 53}, {0, 83, 83},
+    {103, 103, 103}, {0, 65, 130},   {56, 56, 29},
+};
+
+// The score row is centred on its length: nearest integer to centre + length * step.
+constexpr double kScoreDigitCentre = 401.66666;
+constexpr double kScoreDigitStep = -9.5;
+
+// The letter keys in alphabetical order, by scan code.
+constexpr int kLetterKeys[26] = {KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F, KEY_G, KEY_H, KEY_I,
+                                 KEY_J, KEY_K, KEY_L, KEY_M, KEY_N, KEY_O, KEY_P, KEY_Q, KEY_R,
+                                 KEY_S, KEY_T, KEY_U, KEY_V, KEY_W, KEY_X, KEY_Y, KEY_Z};
+
+void DrainEvents() {
+    while (const int event = PollWindowEvent()) {
+        if (event == kEventCloseWindow) EndProgram();
+    }
+}
+
+bool Qualifies() {
+    return Score >= HiscoreScores[kHiscoreEntries];
+}
+
+}  // namespace
+
+int HiscoreInsertionPlace(std::int32_t score) {
+    const std::int32_t* s = HiscoreScores;
+    // The windows are tested from place 10 up; the first that holds gives the place.
+    if (s[10] <= score && score < s[9]) return 10;
+    for (int p = 9; p >= 2; --p) {
+        if (s[p + 1] < score && score <= s[p - 1]) return p;
+    }
+    if (s[1] < score) return 1;
+    // A score equal to both the ninth and the tenth entry fits no window above; it goes
+    // below the older equal entries, as ties with entries 1 to 8 do, instead of vanishing.
+    if (s[10] <= score) return 10;
+    return 0;
+}
+
+void InsertHiscoreEntry(const std::string& name, std::int32_t score) {
+    const int place = HiscoreInsertionPlace(score);
+    if (place == 0) return;
+    for (int k = kHiscoreEntries - 1; k >= place; --k) {
+        HiscoreNames[k + 1] = HiscoreNames[k];
+        HiscoreScores[k + 1] = HiscoreScores[k];
+    }
+    HiscoreNames[place] = name;
+    HiscoreScores[place] = score;
+    NewEntryPlace = static_cast<std::int8_t>(place);
+}
+
 Routine RunGameOver() {
-    return Routine::RunTitleMenu;
+    SubsystemsReady = 1;
+    if (Score > kScoreCap) Score = kScoreCap;
+    if (SoundMode == 2) {
+        TitleMusicOn = 0;
+        GameOverMusicOn = 1;
+    }
+    const std::string score_text = FormatInteger(Score);
+    const int first_digit_x = static_cast<int>(
+        std::lround(kScoreDigitCentre + GetStringLength(score_text) * kScoreDigitStep));
+    std::int8_t letter_count = 0;
+    std::string letters[4];
+    std::int32_t fade = 0;
+    KeepMenuBackground = 1;
+    if (BackgroundIndex >= 1 && BackgroundIndex <= 6) {
+        BackgroundR = kBackgroundColours[BackgroundIndex][0];
+        BackgroundG = kBackgroundColours[BackgroundIndex][1];
+        BackgroundB = kBackgroundColours[BackgroundIndex][2];
+    }
+    if (SoundMode == 2) {
+        if (CurrentStage >= 1 && CurrentStage <= 5) StopSound(17 + CurrentStage);
+        PlayMusic(SND_GAME_OVER_MUSIC, 18);
+    }
+    SetWindowTitle(0, " Game Over");
+
+    for (;;) {
+        DrainEvents();
+        ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
+        DrawSpriteBlended(SPR_GAME_OVER_TEXT, 303, 94, fade);
+        DrawSpriteBlended(SPR_YOUR_SCORE_TEXT, 344, 170, fade);
+        if (Qualifies()) {
+            DrawSpriteBlended(SPR_ENTER_NAME_TEXT, 309, 313, fade);
+        } else {
+            DrawSpriteBlended(SPR_PRESS_ESC_TEXT, 270, 362, fade);
+            NewEntryPlace = 0;
+        }
+        if (letter_count >= 1 && letter_count <= 3) {
+            DrawGlyphText(letters[1] + letters[2] + letters[3], GlyphSet::Letters, 3, 360, 29, 370,
+                          255);
+        }
+        DrawGlyphText(score_text, GlyphSet::Digits, 5, first_digit_x, 17, 210, fade);
+        FlipBuffers();
+
+        // The frame with all three letters stays on the screen during this pause.
+        if (letter_count == 3) {
+            letter_count = 4;
+            Delay(1302);
+        }
+        if (fade < 255) ++fade;
+        if (BackgroundR < 33) ++BackgroundR;
+        if (BackgroundG < 122) ++BackgroundG;
+        if (BackgroundB < 141) ++BackgroundB;
+
+        ReadKeyboard();
+        // Backspace deletes no letter: like Esc, it ends the entry with what is typed.
+        if (IsKeyDown(KEY_ESCAPE) || IsKeyDown(KEY_BACKSPACE)) {
+            SkipNameEntry = 1;
+            if (SoundMode == 1) PlayEffect(SND_CLICK, 25);
+            Delay(301);
+        }
+        if (Qualifies()) {
+            for (int i = 0; i < 26; ++i) {
+                if (!IsKeyDown(kLetterKeys[i])) continue;
+                if (letter_count <= 2) {
+                    letters[letter_count + 1] = MakeCharString('a' + i);
+                    Delay(199);
+                    ++letter_count;
+                }
+                break;
+            }
+        }
+        if (letter_count == 4 || SkipNameEntry == 1) {
+            InsertHiscoreEntry(letters[1] + letters[2] + letters[3], Score);
+            SkipNameEntry = 0;
+            Delay(111);
+            SaveHiscores();
+            return Routine::ShowHiscoreTable;
+        }
+        WindowPosX = GetWindowX(0);
+        WindowPosY = GetWindowY(0);
+    }
 }

@@ -1,6 +1,204 @@
-// Placeholder until the screen is built.
+#include "shell/hiscore_file.h"
+
+#include <cstdint>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "platform/timing.h"
+#include "shell/game_state.h"
 #include "shell/screens.h"
 
+namespace {
+
+struct ScramblePair {
+    std::int64_t multiplier;
+    std::int64_t addend;
+};
+
+// One pair for each code line, lines 2 to 31. A score line borrows the pair of its entry's
+// third-character line (line 21 + j).
+constexpr ScramblePair kHiscoreScramblePairs[30] = {
+    {37, 5}, {52, 61}, {19, 12}, {83, 88}, {46, 3},  {71, 47}, {28, 29}, {64, 74},
+    {95, 8}, {13, 53}, {58, 16}, {41, 92}, {77, 7},  {22, 35}, {89, 68}, {34, 21},
+    {66, 9}, {15, 44}, {93, 80}, {48, 2},  {27, 57}, {81, 13}, {56, 96}, {39, 38},
+    {74, 6}, {17, 71}, {62, 25}, {45, 49}, {98, 4},  {31, 83},
+};
+constexpr std::uint32_t kChecksumMultiplier1 = 73;
+constexpr std::uint32_t kChecksumAddend = 19;
+constexpr std::uint32_t kChecksumMultiplier2 = 7;
+
+constexpr int kFilePause = 508;
+
+const ScramblePair& PairOfLine(int line) {
+    return kHiscoreScramblePairs[line - 2];
+}
+
+int CodeLine(int p, int j) {
+    return 1 + 10 * (p - 1) + j;
+}
+int ScoreLine(int j) {
+    return 31 + j;
+}
+
+// The value of a code or score line; the file's numbers are 64-bit and wrap, never overflow.
+std::int64_t Scramble(std::int64_t value, int line) {
+    const ScramblePair& pair = PairOfLine(line);
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(value) *
+                                         static_cast<std::uint64_t>(pair.multiplier) +
+                                     static_cast<std::uint64_t>(pair.addend));
+}
+
+std::int32_t LowWord(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
+
+// The checksum line's value: the wrapping 32-bit sum of the line values and the scores, mixed.
+std::int32_t Checksum(std::uint32_t sum) {
+    return static_cast<std::int32_t>((sum * kChecksumMultiplier1 + kChecksumAddend) *
+                                     kChecksumMultiplier2);
+}
+
+int NameCode(const std::string& name, int p) {
+    return GetCharCode(GetSubstring(name, p, 1));
+}
+
+const std::string& LineOf(const std::vector<std::string>& lines, int number) {
+    static const std::string kEmpty;
+    return number <= static_cast<int>(lines.size()) ? lines[number - 1] : kEmpty;
+}
+
+}  // namespace
+
+const char* const DefaultHiscoreNames[10] = {"dap", "tlv", "wes", "uly", "sen",
+                                             "qim", "yit", "gor", "ilo", "obe"};
+
+std::string HiscoreFilePath() {
+    return GetDataDirectory() + "/" + kHiscoreFileName;
+}
+
+void SetDefaultHiscoreTable() {
+    for (int j = 1; j <= kHiscoreEntries; ++j) HiscoreNames[j] = DefaultHiscoreNames[j - 1];
+    for (int j = 1; j <= kHiscoreEntries; ++j) HiscoreScores[j] = kStartingHiscore;
+}
+
+void SetPlaceholderHiscoreTable() {
+    for (int j = 1; j <= kHiscoreEntries; ++j) {
+        HiscoreNames[j] = kErrorName;
+        HiscoreScores[j] = kStartingHiscore;
+    }
+}
+
+std::vector<std::string> HiscoreFileLines() {
+    std::vector<std::string> lines(kHiscoreFileLines);
+    std::uint32_t sum = 0;
+    for (int p = 1; p <= 3; ++p) {
+        for (int j = 1; j <= kHiscoreEntries; ++j) {
+            const std::int64_t value = Scramble(NameCode(HiscoreNames[j], p), CodeLine(p, j));
+            lines[CodeLine(p, j) - 1] = FormatInteger(value);
+            sum += static_cast<std::uint32_t>(value);
+        }
+    }
+    for (int j = 1; j <= kHiscoreEntries; ++j) {
+        lines[ScoreLine(j) - 1] = FormatInteger(Scramble(HiscoreScores[j], CodeLine(3, j)));
+        sum += static_cast<std::uint32_t>(HiscoreScores[j]);
+    }
+    lines[41] = FormatInteger(Checksum(sum));
+    std::string check;
+    for (int j = 1; j <= kHiscoreEntries; ++j) {
+        check += GetLeftPart(lines[CodeLine(1, j) - 1], 1);
+        check += GetLeftPart(lines[CodeLine(2, j) - 1], 1);
+        check += GetLeftPart(lines[CodeLine(3, j) - 1], 1);
+        check += GetLeftPart(lines[ScoreLine(j) - 1], 1);
+    }
+    lines[0] = check;
+    lines[42] = kHiscoreFileLabel;
+    lines[43] = kHiscoreFileTag;
+    return lines;
+}
+
+void TakeHiscoreFileLines(const std::vector<std::string>& lines) {
+    if (StringsEqual(LineOf(lines, 1), "")) return;
+
+    // Names: each line decodes to one UTF-16 code unit; a 0 ends the name, so a short name
+    // written with 0 for its missing characters reads back as the same short name.
+    int codes[kHiscoreEntries + 1][4] = {};
+    std::string names[kHiscoreEntries + 1];
+    for (int j = 1; j <= kHiscoreEntries; ++j) {
+        bool ended = false;
+        for (int p = 1; p <= 3; ++p) {
+            const int line = CodeLine(p, j);
+            const ScramblePair& pair = PairOfLine(line);
+            const std::int64_t v = ParseInteger(LineOf(lines, line));
+            const std::int64_t q =
+                static_cast<std::int64_t>(static_cast<std::uint64_t>(v) -
+                                          static_cast<std::uint64_t>(pair.addend)) /
+                pair.multiplier;
+            const int code = static_cast<int>(static_cast<std::uint64_t>(q) & 0xFFFF);
+            if (code == 0) ended = true;
+            if (ended) continue;
+            codes[j][p] = code;
+            names[j] += MakeCharString(code);
+        }
+    }
+
+    std::int32_t scores[kHiscoreEntries + 1] = {};
+    for (int j = 1; j <= kHiscoreEntries; ++j) {
+        const ScramblePair& pair = PairOfLine(CodeLine(3, j));
+        const std::uint32_t x =
+            static_cast<std::uint32_t>(LowWord(ParseInteger(LineOf(lines, ScoreLine(j)))));
+        scores[j] = static_cast<std::int32_t>(x - static_cast<std::uint32_t>(pair.addend)) /
+                    static_cast<std::int32_t>(pair.multiplier);
+    }
+
+    const std::int64_t v = ParseInteger(LineOf(lines, 42));
+    const std::int64_t unmixed =
+        static_cast<std::int64_t>(static_cast<std::uint64_t>(v / kChecksumMultiplier2) -
+                                  kChecksumAddend) /
+        static_cast<std::int64_t>(kChecksumMultiplier1);
+    const std::int32_t t = LowWord(unmixed);
+
+    // The names are verified through their re-encoding, not through the code lines as read:
+    // a code line that truncates to the same character is as good as the one written.
+    std::uint32_t sum = 0;
+    std::string fresh[kHiscoreFileLines + 1];
+    for (int p = 1; p <= 3; ++p) {
+        for (int j = 1; j <= kHiscoreEntries; ++j) {
+            const std::int64_t value = Scramble(codes[j][p], CodeLine(p, j));
+            fresh[CodeLine(p, j)] = FormatInteger(value);
+            sum += static_cast<std::uint32_t>(value);
+        }
+    }
+    for (int j = 1; j <= kHiscoreEntries; ++j) sum += static_cast<std::uint32_t>(scores[j]);
+    std::string check;
+    for (int j = 1; j <= kHiscoreEntries; ++j) {
+        check += GetLeftPart(fresh[CodeLine(1, j)], 1);
+        check += GetLeftPart(fresh[CodeLine(2, j)], 1);
+        check += GetLeftPart(fresh[CodeLine(3, j)], 1);
+        check += GetLeftPart(LineOf(lines, ScoreLine(j)), 1);
+    }
+
+    const bool accepted = t == static_cast<std::int32_t>(sum) &&
+                          StringsEqual(check, LineOf(lines, 1)) &&
+                          StringsEqual(LineOf(lines, 44), kHiscoreFileTag);
+    if (!accepted) {
+        SetPlaceholderHiscoreTable();
+        return;
+    }
+    for (int j = 1; j <= kHiscoreEntries; ++j) {
+        HiscoreNames[j] = names[j];
+        HiscoreScores[j] = scores[j];
+    }
+}
+
 Routine LoadHiscores() {
+    TakeHiscoreFileLines(ReadLinesFromFile(HiscoreFilePath(), kHiscoreFileReadLimit));
+    Delay(kFilePause);
     return Routine::RunTitleMenu;
+}
+
+void SaveHiscores() {
+    SubsystemsReady = 1;
+    // Nothing is reported: a failed write leaves the old file and the table in memory.
+    ReplaceFileWithLines(HiscoreFilePath(), HiscoreFileLines());
+    Delay(kFilePause);
 }

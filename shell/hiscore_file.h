@@ -1,0 +1,36 @@
+// The hiscore table's file: 44 lines of scrambled names and scores with a check line, a
+// checksum and a tag, so that a hand-edited table is refused.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+inline constexpr int kHiscoreFileLines = 44;
+// A real file is about 340 bytes; the loader never reads more than this much of one.
+inline constexpr std::size_t kHiscoreFileReadLimit = 4096;
+
+inline constexpr const char* kHiscoreFileName = "PELLORAN.dat";
+inline constexpr const char* kHiscoreFileLabel = "Hiscores";
+inline constexpr const char* kHiscoreFileTag = "Pelloran by TALVERINE";
+inline constexpr const char* kErrorName = "err";
+inline constexpr int kStartingHiscore = 1000;
+
+// The names of the table a fresh game starts with; every score is kStartingHiscore.
+extern const char* const DefaultHiscoreNames[10];
+
+// Where the file lives: the per-user data folder.
+std::string HiscoreFilePath();
+
+// Start-up's table: the default names, 1000 points each.
+void SetDefaultHiscoreTable();
+// What a refused file leaves: "err" ten times, 1000 points each.
+void SetPlaceholderHiscoreTable();
+
+// The 44 lines that describe the table now in HiscoreNames and HiscoreScores.
+std::vector<std::string> HiscoreFileLines();
+// Verifies lines read from the file (missing lines count as empty) and takes the table from
+// them, or the placeholder table when they are refused; an empty first line leaves the table.
+void TakeHiscoreFileLines(const std::vector<std::string>& lines);
+
+// Writes the whole table to the file, then pauses 508 ms; the old file survives a failed write.
+void SaveHiscores();

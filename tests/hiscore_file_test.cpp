@@ -1,0 +1,358 @@
+// The hiscore file: what the writer puts in it, what the loader accepts and refuses, and that
+// neither a damaged file nor a failed write can cost the player the table.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "shell/game_state.h"
+#include "shell/hiscore_file.h"
+#include "shell/screens.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Entry {
+    std::string name;
+    std::int32_t score;
+};
+using Table = std::vector<Entry>;
+
+void PutTable(const Table& table) {
+    for (int j = 1; j <= kHiscoreEntries; ++j) {
+        HiscoreNames[j] = table[j - 1].name;
+        HiscoreScores[j] = table[j - 1].score;
+    }
+}
+
+Table CurrentTable() {
+    Table table;
+    for (int j = 1; j <= kHiscoreEntries; ++j) table.push_back({HiscoreNames[j], HiscoreScores[j]});
+    return table;
+}
+
+Table Uniform(const std::string& name, std::int32_t score) {
+    return Table(kHiscoreEntries, Entry{name, score});
+}
+
+// A descending table with every score different, so that any changed digit shows.
+const Table kPlayedTable = {{"ann", 98765}, {"bob", 45210}, {"cy", 31000}, {"d", 20999},
+                            {"", 15000},    {"eve", 9999},  {"fay", 5001},  {"gus", 2400},
+                            {"hal", 1200},  {"ivo", 1009}};
+
+bool operator==(const Entry& a, const Entry& b) { return a.name == b.name && a.score == b.score; }
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const std::string& ending) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + ending;
+    return bytes;
+}
+
+fs::path FixturePath(const std::string& name) {
+    return fs::path(__FILE__).parent_path() / "fixtures/hiscores" / name;
+}
+
+class HiscoreFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pelloran-hiscores-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        SetDataDirectory(folder_.string());
+        SetDefaultHiscoreTable();
+    }
+    void TearDown() override {
+        SetDataDirectory("");
+        fs::remove_all(folder_);
+    }
+    fs::path File() const { return folder_ / "PELLORAN.dat"; }
+
+    // Loads the bytes as the game would at start-up, from a default table.
+    Table LoadFrom(const std::string& bytes) {
+        WriteBytes(File(), bytes);
+        SetDefaultHiscoreTable();
+        TakeHiscoreFileLines(ReadLinesFromFile(File().string(), kHiscoreFileReadLimit));
+        return CurrentTable();
+    }
+
+    fs::path folder_;
+};
+
+const Table kDefaultTable = {{"dap", 1000}, {"tlv", 1000}, {"wes", 1000}, {"uly", 1000},
+                             {"sen", 1000}, {"qim", 1000}, {"yit", 1000}, {"gor", 1000},
+                             {"ilo", 1000}, {"obe", 1000}};
+
+TEST_F(HiscoreFileTest, StartingTablesAreTheDefaultAndThePlaceholder) {
+    EXPECT_EQ(CurrentTable(), kDefaultTable);
+    SetPlaceholderHiscoreTable();
+    EXPECT_EQ(CurrentTable(), Uniform("err", 1000));
+}
+
+TEST_F(HiscoreFileTest, WrittenTablesReadBackUnchanged) {
+    const std::vector<Table> tables = {kDefaultTable,
+                                       Uniform("err", 1000),
+                                       Uniform("zzz", 99999),
+                                       Uniform("", 1000),
+                                       kPlayedTable,
+                                       {{"ab", 5}, {"c", 4}, {"", 3}, {"a", 2}, {"zz", 1},
+                                        {"q", 0}, {"", 0}, {"x", 0}, {"yy", 0}, {"", 0}}};
+    for (const Table& table : tables) {
+        PutTable(table);
+        const std::vector<std::string> lines = HiscoreFileLines();
+        ASSERT_EQ(lines.size(), 44u);
+        SetPlaceholderHiscoreTable();
+        TakeHiscoreFileLines(lines);
+        EXPECT_EQ(CurrentTable(), table) << lines[0];
+    }
+}
+
+TEST_F(HiscoreFileTest, TheLargestTableKeepsEveryValueInRangeAndItsChecksumPositive) {
+    PutTable(Uniform("zzz", 99999));
+    const std::vector<std::string> lines = HiscoreFileLines();
+    for (int n = 2; n <= 42; ++n) {
+        const long long value = std::stoll(lines[n - 1]);
+        EXPECT_GT(value, 0) << "line " << n;
+        EXPECT_LE(value, INT32_MAX) << "line " << n;
+    }
+    EXPECT_EQ(lines[0].size(), 40u);
+}
+
+TEST_F(HiscoreFileTest, TheFileHoldsFortyFourCrLfLinesWithItsLabelAndTag) {
+    PutTable(kPlayedTable);
+    SaveHiscores();
+    const std::string bytes = ReadBytes(File());
+    EXPECT_EQ(bytes, Joined(HiscoreFileLines(), "\r\n"));
+    const std::vector<std::string> lines = HiscoreFileLines();
+    EXPECT_EQ(lines[42], "Hiscores");
+    EXPECT_EQ(lines[43], "Pelloran by TALVERINE");
+    EXPECT_EQ(bytes.substr(0, 3) == "\xEF\xBB\xBF", false);
+    // A short name's missing characters are written as the line's addend alone: the empty
+    // fifth name gives three lines that do not depend on the name at all.
+    PutTable(Uniform("", 1000));
+    const std::vector<std::string> empty_names = HiscoreFileLines();
+    EXPECT_EQ(lines[5], empty_names[5]);
+    EXPECT_EQ(lines[15], empty_names[15]);
+    EXPECT_EQ(lines[25], empty_names[25]);
+}
+
+// The fixtures pin the bytes: a change of the scramble constants or the layout would make
+// every player's file unreadable.
+TEST_F(HiscoreFileTest, FixturesMatchTheWriterByteForByte) {
+    PutTable(kDefaultTable);
+    EXPECT_EQ(Joined(HiscoreFileLines(), "\r\n"), ReadBytes(FixturePath("default.dat")));
+    PutTable(Uniform("zzz", 99999));
+    EXPECT_EQ(Joined(HiscoreFileLines(), "\r\n"), ReadBytes(FixturePath("largest.dat")));
+    PutTable(kPlayedTable);
+    EXPECT_EQ(Joined(HiscoreFileLines(), "\r\n"), ReadBytes(FixturePath("played.dat")));
+}
+
+std::string WithLine(std::vector<std::string> lines, int number, const std::string& text) {
+    lines[number - 1] = text;
+    return Joined(lines, "\r\n");
+}
+
+std::string Increased(const std::string& number, long long by) {
+    return std::to_string(std::stoll(number) + by);
+}
+
+TEST_F(HiscoreFileTest, RefusedFilesGiveTheErrTable) {
+    PutTable(kPlayedTable);
+    const std::vector<std::string> lines = HiscoreFileLines();
+    std::vector<std::string> cut(lines.begin(), lines.begin() + 20);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        // Line 32 is entry 1's score line; its multiplier is 27, so +27 is one point more.
+        {"a score changed by one point", WithLine(lines, 32, Increased(lines[31], 27))},
+        // Line 2 is the first letter of entry 1 (multiplier 37): "a" becomes "b".
+        {"a letter changed", WithLine(lines, 2, Increased(lines[1], 37))},
+        {"a byte-order mark", "\xEF\xBB\xBF" + Joined(lines, "\r\n")},
+        {"cut after line 20", Joined(cut, "\r\n")},
+        {"the tag in another case", WithLine(lines, 44, "Pelloran By TALVERINE")},
+        {"a leading zero on a score line", WithLine(lines, 33, "0" + lines[32])},
+        {"the check line changed", WithLine(lines, 1, "9" + lines[0].substr(1))},
+        {"the checksum changed", WithLine(lines, 42, Increased(lines[41], 7 * 73))},
+        {"a line of text only", "hello\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoadFrom(c.bytes), Uniform("err", 1000)) << c.what;
+    }
+}
+
+TEST_F(HiscoreFileTest, AcceptedVariantsKeepTheTable) {
+    PutTable(kPlayedTable);
+    const std::vector<std::string> lines = HiscoreFileLines();
+    std::vector<std::string> longer = lines;
+    longer.push_back("more");
+    longer.push_back("and more");
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"as written", Joined(lines, "\r\n")},
+        {"line 43 changed", WithLine(lines, 43, "anything at all")},
+        {"LF line ends", Joined(lines, "\n")},
+        {"CR line ends", Joined(lines, "\r")},
+        {"no line end after the tag", Joined(lines, "\r\n").substr(0, Joined(lines, "\r\n").size() - 2)},
+        // +1 on a line whose multiplier is 37 truncates to the same letter.
+        {"a code line off by less than its multiplier", WithLine(lines, 2, Increased(lines[1], 1))},
+        {"a score line raised by less than its multiplier",
+         WithLine(lines, 32, Increased(lines[31], 3))},
+        {"text after a score", WithLine(lines, 34, lines[33] + "xyz")},
+        {"lines after line 44", Joined(longer, "\r\n")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoadFrom(c.bytes), kPlayedTable) << c.what;
+    }
+}
+
+TEST_F(HiscoreFileTest, AnEmptyFirstLineLeavesTheDefaultTable) {
+    PutTable(kPlayedTable);
+    std::vector<std::string> lines = HiscoreFileLines();
+    EXPECT_EQ(LoadFrom(WithLine(lines, 1, "")), kDefaultTable);
+    EXPECT_EQ(LoadFrom(""), kDefaultTable);
+}
+
+TEST_F(HiscoreFileTest, AMissingFileIsCreatedEmptyAndLeavesTheDefaultTable) {
+    ASSERT_FALSE(fs::exists(File()));
+    TakeHiscoreFileLines(ReadLinesFromFile(File().string(), kHiscoreFileReadLimit));
+    EXPECT_EQ(CurrentTable(), kDefaultTable);
+    ASSERT_TRUE(fs::is_regular_file(File()));
+    EXPECT_EQ(fs::file_size(File()), 0u);
+}
+
+TEST_F(HiscoreFileTest, AReadOnlyFileStillLoads) {
+    PutTable(kPlayedTable);
+    WriteBytes(File(), Joined(HiscoreFileLines(), "\r\n"));
+    chmod(File().c_str(), 0444);
+    SetDefaultHiscoreTable();
+    TakeHiscoreFileLines(ReadLinesFromFile(File().string(), kHiscoreFileReadLimit));
+    EXPECT_EQ(CurrentTable(), kPlayedTable);
+}
+
+TEST_F(HiscoreFileTest, HostileFilesNeitherCrashNorHang) {
+    const std::vector<std::string> limits = {"9223372036854775807", "-9223372036854775808",
+                                             "99999999999999999999999999", "$FFFFFFFFFFFFFFFF",
+                                             "-1", "4294967296"};
+    for (const std::string& number : limits) {
+        std::vector<std::string> lines(44, number);
+        EXPECT_EQ(LoadFrom(Joined(lines, "\r\n")), Uniform("err", 1000)) << number;
+    }
+    // A huge file is read only as far as the limit; the rest counts as the end of the file.
+    std::string huge(8 << 20, '7');
+    EXPECT_EQ(LoadFrom(huge), Uniform("err", 1000));
+    PutTable(kPlayedTable);
+    EXPECT_EQ(LoadFrom(Joined(HiscoreFileLines(), "\r\n") + std::string(1 << 20, 'x')),
+              kPlayedTable);
+}
+
+TEST_F(HiscoreFileTest, WhatIsNotARegularFileReadsAsNoLines) {
+    fs::create_directory(File());
+    EXPECT_TRUE(ReadLinesFromFile(File().string(), kHiscoreFileReadLimit).empty());
+    fs::remove(File());
+    ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    EXPECT_TRUE(ReadLinesFromFile(File().string(), kHiscoreFileReadLimit).empty());
+}
+
+TEST_F(HiscoreFileTest, LinesEndAtCrLfCrLfOrNul) {
+    WriteBytes(File(), std::string("a\r\nb\nc\rd\0e\r\rf", 14));
+    EXPECT_EQ(ReadLinesFromFile(File().string(), 100),
+              (std::vector<std::string>{"a", "b", "c", "d", "e", "", "f"}));
+    EXPECT_EQ(ReadLinesFromFile(File().string(), 4), (std::vector<std::string>{"a", "b"}));
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST_F(HiscoreFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    PutTable(kPlayedTable);
+    SaveHiscores();
+    const std::string before = ReadBytes(File());
+
+    // A full disk, as far as this process can tell: writes beyond 100 bytes fail.
+    struct rlimit old_limit {};
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 100;
+    auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    PutTable(Uniform("zzz", 99999));
+    const bool written = ReplaceFileWithLines(File().string(), HiscoreFileLines());
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, old_handler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(File()), before);
+    EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"PELLORAN.dat"});
+
+    // A folder that cannot hold the temporary file: nothing changes and nothing is reported.
+    EXPECT_FALSE(ReplaceFileWithLines((folder_ / "missing/PELLORAN.dat").string(), {"x"}));
+}
+
+TEST_F(HiscoreFileTest, SaveThenLoadAtStartUpRestoresTheTable) {
+    PutTable(kPlayedTable);
+    SaveHiscores();
+    EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"PELLORAN.dat"});
+    SetDefaultHiscoreTable();
+    EXPECT_EQ(LoadHiscores(), Routine::RunTitleMenu);
+    EXPECT_EQ(CurrentTable(), kPlayedTable);
+}
+
+TEST(DataDirectory, FollowsXdgDataHomeThenHome) {
+    char pattern[] = "/tmp/pelloran-xdg-XXXXXX";
+    const fs::path root = mkdtemp(pattern);
+    SetDataDirectory("");
+    const char* old_xdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved_xdg = old_xdg ? old_xdg : "";
+    const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+
+    setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+    EXPECT_EQ(GetDataDirectory(), (root / "xdg/pelloran").string());
+    EXPECT_TRUE(fs::is_directory(root / "xdg/pelloran"));
+
+    setenv("HOME", (root / "home").c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(GetDataDirectory(), (root / "home/.local/share/pelloran").string());
+    EXPECT_TRUE(fs::is_directory(root / "home/.local/share/pelloran"));
+
+    SetDataDirectory((root / "elsewhere").string());
+    EXPECT_EQ(GetDataDirectory(), (root / "elsewhere").string());
+    EXPECT_EQ(HiscoreFilePath(), (root / "elsewhere/PELLORAN.dat").string());
+
+    SetDataDirectory("");
+    if (old_xdg) setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
+    setenv("HOME", saved_home.c_str(), 1);
+    fs::remove_all(root);
+}
+
+}  // namespace

@@ -1,0 +1,541 @@
+// The shell's screens played through the headless runner: the character choice, the help
+// pages, the hiscore screen and the game over with its name entry and the hiscore file.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Args = std::vector<std::string>;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string Fixture(const std::string& name) {
+    return ReadBytes(fs::path(__FILE__).parent_path() / "fixtures/hiscores" / name);
+}
+
+std::vector<std::string> SplitCrLf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", pos)) != std::string::npos; pos = end + 2) {
+        lines.push_back(bytes.substr(pos, end - pos));
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, const std::string& ending) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + ending;
+    return bytes;
+}
+
+// The trace lines of one kind without their frame numbers, e.g. every "delay" as "delay 199".
+std::vector<std::string> Events(const HeadlessRun& run, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : LinesWithEvent(run, prefix)) {
+        found.push_back(line.substr(line.find(' ') + 1));
+    }
+    return found;
+}
+
+// What frame f drew, as "sprite x y intensity".
+std::vector<std::string> DrawsOfFrame(const HeadlessRun& run, long frame) {
+    std::vector<std::string> found;
+    const std::string prefix = std::to_string(frame) + " draw ";
+    for (const std::string& line : run.lines) {
+        if (line.compare(0, prefix.size(), prefix) == 0) found.push_back(line.substr(prefix.size()));
+    }
+    return found;
+}
+
+bool Drew(const HeadlessRun& run, long frame, const std::string& draw) {
+    for (const std::string& d : DrawsOfFrame(run, frame)) {
+        if (d == draw) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> Names(const HeadlessRun& run) {
+    std::vector<std::string> names;
+    for (int j = 1; j <= 10; ++j) names.push_back(StateValue(run, "HiscoreNames[" + std::to_string(j) + "]"));
+    return names;
+}
+
+std::vector<std::string> Scores(const HeadlessRun& run) {
+    std::vector<std::string> scores;
+    for (int j = 1; j <= 10; ++j) scores.push_back(StateValue(run, "HiscoreScores[" + std::to_string(j) + "]"));
+    return scores;
+}
+
+std::vector<std::string> Repeated(const std::string& text) { return std::vector<std::string>(10, text); }
+
+Args SetScores(const std::vector<int>& scores) {
+    Args args;
+    for (int j = 1; j <= 10; ++j) {
+        args.push_back("--set");
+        args.push_back("HiscoreScores[" + std::to_string(j) + "]=" + std::to_string(scores[j - 1]));
+    }
+    return args;
+}
+
+Args Plus(Args a, const Args& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class DataFolder {
+public:
+    DataFolder() : path_(MakeTestDirectory()) {}
+    ~DataFolder() { fs::remove_all(path_); }
+    fs::path File() const { return path_ / "PELLORAN.dat"; }
+    Args Arg() const { return {"--data-dir", path_.string()}; }
+
+private:
+    fs::path path_;
+};
+
+// ---------------------------------------------------------------- game over and the file
+
+TEST(GameOver, AQualifyingScoreIsEnteredSavedAndReadBackAtTheNextStart) {
+    DataFolder data;
+    const HeadlessRun over = RunHeadless(
+        Plus(data.Arg(), {"--state", "--start", "RunGameOver", "--set", "Score=1500"}),
+        "1 A\n1 B\n1 C\n3\n");
+    ASSERT_EQ(over.status, 0);
+    EXPECT_EQ(Events(over, "title"), (std::vector<std::string>{"title  Pelloran v1.1",
+                                                               "title  Game Over",
+                                                               "title  HiScores - Be the best!"}));
+    // The letters' pauses, the third letter shown during its pause, then the file.
+    EXPECT_EQ(Events(over, "delay"),
+              (std::vector<std::string>{"delay 199", "delay 199", "delay 199", "delay 1302",
+                                        "delay 111", "delay 508"}));
+    EXPECT_EQ(LinesMatching(over, "4 screen ShowHiscoreTable").size(), 1u);
+    EXPECT_EQ(Names(over), (std::vector<std::string>{"abc", "dap", "tlv", "wes", "uly", "sen",
+                                                     "qim", "yit", "gor", "ilo"}));
+    EXPECT_EQ(StateValue(over, "HiscoreScores[1]"), "1500");
+    EXPECT_EQ(StateValue(over, "NewEntryPlace"), "1");
+    // The hiscore screen's arrows mark the new first place.
+    EXPECT_TRUE(Drew(over, 4, "81 642 167 0"));
+    EXPECT_TRUE(Drew(over, 4, "82 105 167 0"));
+
+    const std::string bytes = ReadBytes(data.File());
+    const std::vector<std::string> lines = SplitCrLf(bytes);
+    ASSERT_EQ(lines.size(), 44u);
+    EXPECT_EQ(JoinLines(lines, "\r\n"), bytes);
+    EXPECT_EQ(lines[42], "Hiscores");
+    EXPECT_EQ(lines[43], "Pelloran by TALVERINE");
+
+    const HeadlessRun next = RunHeadless(Plus(data.Arg(), {"--state"}), "2\n");
+    ASSERT_EQ(next.status, 0);
+    EXPECT_EQ(Events(next, "screen"),
+              (std::vector<std::string>{"screen LoadHiscores", "screen RunTitleMenu"}));
+    EXPECT_EQ(Names(next), Names(over));
+    EXPECT_EQ(Scores(next), Scores(over));
+    EXPECT_EQ(ReadBytes(data.File()), bytes);  // reading never rewrites the file
+}
+
+TEST(HiscoreFile, StartUpTakesTheTableTheDefaultOrTheErrTable) {
+    const std::vector<std::string> played = SplitCrLf(Fixture("played.dat"));
+    const std::vector<std::string> played_names = {"ann", "bob", "cy", "d",   "",
+                                                   "eve", "fay", "gus", "hal", "ivo"};
+    auto with_line = [&](int number, const std::string& text) {
+        std::vector<std::string> lines = played;
+        lines[number - 1] = text;
+        return JoinLines(lines, "\r\n");
+    };
+    const std::vector<std::string> first_twenty(played.begin(), played.begin() + 20);
+    const std::vector<std::string> err = Repeated("err");
+    const std::vector<std::string> defaults = {"dap", "tlv", "wes", "uly", "sen",
+                                               "qim", "yit", "gor", "ilo", "obe"};
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"as written", Fixture("played.dat"), played_names},
+        {"line 43 changed", with_line(43, "Highscores!"), played_names},
+        {"LF line ends", JoinLines(played, "\n"), played_names},
+        {"a score line changed", with_line(33, std::to_string(std::stoll(played[32]) + 1000)), err},
+        {"a byte-order mark", "\xEF\xBB\xBF" + Fixture("played.dat"), err},
+        {"cut after line 20", JoinLines(first_twenty, "\r\n"), err},
+        {"an empty file", "", defaults},
+    };
+    for (const auto& c : cases) {
+        DataFolder data;
+        WriteBytes(data.File(), c.bytes);
+        const HeadlessRun run = RunHeadless(Plus(data.Arg(), {"--state"}), "1\n");
+        ASSERT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(Names(run), c.names) << c.what;
+        if (c.names == err) EXPECT_EQ(Scores(run), Repeated("1000")) << c.what;
+        EXPECT_EQ(ReadBytes(data.File()), c.bytes) << c.what << ": the file stays as it was";
+    }
+}
+
+TEST(HiscoreFile, AMissingFileIsCreatedEmptyAndTheDefaultTableShows) {
+    DataFolder data;
+    const HeadlessRun run = RunHeadless(Plus(data.Arg(), {"--state"}), "1\n");
+    EXPECT_EQ(StateValue(run, "HiscoreNames[1]"), "dap");
+    EXPECT_TRUE(fs::is_regular_file(data.File()));
+    EXPECT_EQ(fs::file_size(data.File()), 0u);
+    EXPECT_EQ(Events(run, "delay"), std::vector<std::string>{"delay 508"});
+}
+
+TEST(GameOver, TheInsertionRuleThroughTheScreen) {
+    const std::vector<int> defaults(10, 1000);
+    const std::vector<int> ties = {1000, 900, 800, 700, 700, 600, 500, 400, 300, 200};
+    const std::vector<int> low = {2000, 1900, 1800, 1700, 1600, 1500, 1400, 900, 800, 700};
+    const struct {
+        std::vector<int> table;
+        int score;
+        const char* place;
+        std::vector<std::string> after;
+    } cases[] = {
+        {defaults, 1001, "1", {"1001", "1000", "1000", "1000", "1000", "1000", "1000", "1000", "1000", "1000"}},
+        {defaults, 1000, "10", Repeated("1000")},
+        {defaults, 999, "0", Repeated("1000")},
+        {ties, 700, "6", {"1000", "900", "800", "700", "700", "700", "600", "500", "400", "300"}},
+        {low, 800, "9", {"2000", "1900", "1800", "1700", "1600", "1500", "1400", "900", "800", "800"}},
+        {low, 700, "10", {"2000", "1900", "1800", "1700", "1600", "1500", "1400", "900", "800", "700"}},
+        {low, 750, "10", {"2000", "1900", "1800", "1700", "1600", "1500", "1400", "900", "800", "750"}},
+    };
+    for (const auto& c : cases) {
+        DataFolder data;
+        const HeadlessRun run = RunHeadless(
+            Plus(Plus(data.Arg(), {"--state", "--start", "RunGameOver", "--set", "NewEntryPlace=3",
+                                   "--set", "Score=" + std::to_string(c.score)}),
+                 SetScores(c.table)),
+            "1 N\n1 Esc\n2\n");
+        ASSERT_EQ(run.status, 0);
+        EXPECT_EQ(StateValue(run, "NewEntryPlace"), c.place) << c.score;
+        EXPECT_EQ(Scores(run), c.after) << c.score;
+        if (std::string(c.place) != "0") {
+            EXPECT_EQ(StateValue(run, "HiscoreNames[" + std::string(c.place) + "]"), "n");
+        }
+        // The file is written whether an entry was made or not.
+        EXPECT_EQ(SplitCrLf(ReadBytes(data.File())).size(), 44u);
+    }
+}
+
+TEST(GameOver, EscOrBackspaceEndsTheEntryWithTheLettersTypedSoFar) {
+    const struct {
+        const char* script;
+        const char* name;
+        std::vector<std::string> delays;
+    } cases[] = {
+        {"1 Esc\n", "", {"delay 301", "delay 111", "delay 508"}},
+        {"1 Q\n1 X\n1 Backspace\n", "qx",
+         {"delay 199", "delay 199", "delay 301", "delay 111", "delay 508"}},
+        // Esc in the frame of the third letter saves at once, without the long pause.
+        {"1 Q\n1 X\n1 Esc D\n", "qxd",
+         {"delay 199", "delay 199", "delay 301", "delay 199", "delay 111", "delay 508"}},
+        // Of two letters held, the one earlier in the alphabet; a held key types again.
+        {"1 Z A\n2 M\n1\n", "amm",
+         {"delay 199", "delay 199", "delay 199", "delay 1302", "delay 111", "delay 508"}},
+    };
+    for (const auto& c : cases) {
+        DataFolder data;
+        const HeadlessRun run = RunHeadless(
+            Plus(data.Arg(), {"--state", "--start", "RunGameOver", "--set", "Score=5000"}),
+            c.script);
+        EXPECT_EQ(StateValue(run, "HiscoreNames[1]"), c.name) << c.script;
+        EXPECT_EQ(StateValue(run, "HiscoreScores[1]"), "5000") << c.script;
+        EXPECT_EQ(StateValue(run, "SkipNameEntry"), "0") << c.script;
+        EXPECT_EQ(Events(run, "delay"), c.delays) << c.script;
+    }
+}
+
+TEST(GameOver, ClosingDuringNameEntryWritesNothing) {
+    for (const char* script : {"1 A\n1 B\nclose\n", "1 A\n1 B\n1 C\nclose\n", "20\nclose\n"}) {
+        DataFolder data;
+        WriteBytes(data.File(), Fixture("played.dat"));
+        const HeadlessRun run = RunHeadless(
+            Plus(data.Arg(), {"--start", "RunGameOver", "--set", "Score=99999"}), script);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(ReadBytes(data.File()), Fixture("played.dat")) << script;
+        EXPECT_TRUE(LinesWithEvent(run, "screen ShowHiscoreTable").empty()) << script;
+    }
+}
+
+TEST(GameOver, TheScoreIsCappedAndCentred) {
+    const struct {
+        const char* score;
+        const char* capped;
+        std::vector<std::string> digits;
+    } cases[] = {
+        {"123456", "99999", {"29 350 210 0", "29 367 210 0", "29 384 210 0", "29 401 210 0", "29 418 210 0"}},
+        {"0", "0", {"20 392 210 0"}},
+        {"-3", "-3", {"23 400 210 0"}},  // the minus sign has no glyph; slot 1 at 383 stays empty
+        {"1009", "1009", {"21 364 210 0", "20 381 210 0", "20 398 210 0", "29 411 210 0"}},
+    };
+    for (const auto& c : cases) {
+        const HeadlessRun run = RunHeadless(
+            {"--draws", "--state", "--start", "RunGameOver", "--set", std::string("Score=") + c.score},
+            "1\n");
+        std::vector<std::string> digits;
+        for (const std::string& d : DrawsOfFrame(run, 0)) {
+            if (d.find(" 210 0") != std::string::npos) digits.push_back(d);
+        }
+        EXPECT_EQ(digits, c.digits) << c.score;
+        EXPECT_EQ(StateValue(run, "Score"), c.capped);
+    }
+    DataFolder data;
+    const HeadlessRun saved = RunHeadless(
+        Plus(data.Arg(), {"--state", "--start", "RunGameOver", "--set", "Score=123456"}), "1 Esc\n");
+    EXPECT_EQ(StateValue(saved, "HiscoreScores[1]"), "99999");
+}
+
+TEST(GameOver, WhatTheScreenDrawsWithAndWithoutAQualifyingScore) {
+    const HeadlessRun entry = RunHeadless(
+        {"--draws", "--start", "RunGameOver", "--set", "Score=1000"}, "2\n1 K\n1\n");
+    EXPECT_EQ(DrawsOfFrame(entry, 0),
+              (std::vector<std::string>{"77 303 94 0", "78 344 170 0", "79 309 313 0",
+                                        "21 364 210 0", "20 381 210 0", "20 398 210 0",
+                                        "20 415 210 0"}));
+    // The typed letter is opaque while the rest still fades in.
+    EXPECT_TRUE(Drew(entry, 3, "61 360 370 255"));
+    EXPECT_TRUE(Drew(entry, 3, "79 309 313 3"));
+
+    const HeadlessRun shy = RunHeadless(
+        {"--draws", "--state", "--start", "RunGameOver", "--set", "Score=999", "--set",
+         "NewEntryPlace=4"},
+        "2 K\n1 Esc\n3\n");
+    EXPECT_TRUE(Drew(shy, 0, "83 270 362 0"));
+    EXPECT_FALSE(Drew(shy, 0, "79 309 313 0"));
+    EXPECT_TRUE(LinesWithEvent(shy, "delay 199").empty()) << "letters do nothing";
+    EXPECT_EQ(StateValue(shy, "NewEntryPlace"), "0");
+    EXPECT_EQ(Names(shy)[0], "dap");
+    EXPECT_TRUE(LinesMatching(shy, "[0-9]+ draw 8[12] .*").empty()) << "no arrows";
+}
+
+TEST(GameOver, SoundByMode) {
+    const struct {
+        const char* mode;
+        std::vector<std::string> sounds;
+        const char* title_music_on;
+        const char* game_over_music_on;
+    } cases[] = {
+        {"2", {"sound stop 20", "sound load 17", "sound volume 17 18", "sound play 17"}, "0", "1"},
+        {"1", {"sound load 10", "sound volume 10 25", "sound play 10"}, "1", "0"},
+        {"0", {}, "1", "0"},
+    };
+    for (const auto& c : cases) {
+        const HeadlessRun run = RunHeadless(
+            {"--state", "--start", "RunGameOver", "--set", std::string("SoundMode=") + c.mode,
+             "--set", "CurrentStage=3", "--set", "TitleMusicOn=1", "--set", "Score=10"},
+            "1 Esc\n");
+        // Up to the hand-over: the hiscore screen's own click is not the game over's.
+        std::vector<std::string> sounds;
+        for (const std::string& line : run.lines) {
+            if (line.find(" screen ShowHiscoreTable") != std::string::npos) break;
+            if (line.find(" sound ") != std::string::npos) sounds.push_back(line.substr(line.find(' ') + 1));
+        }
+        EXPECT_EQ(sounds, c.sounds) << "mode " << c.mode;
+        EXPECT_EQ(StateValue(run, "TitleMusicOn"), c.title_music_on) << "mode " << c.mode;
+        EXPECT_EQ(StateValue(run, "GameOverMusicOn"), c.game_over_music_on) << "mode " << c.mode;
+        EXPECT_FALSE(LinesWithEvent(run, "delay 301").empty()) << "mode " << c.mode;
+    }
+}
+
+TEST(GameOver, TheBackgroundStartsFromTheTitleColourAndDrifts) {
+    const struct {
+        const char* index;
+        const char* first;
+        const char* settled;
+        long settles_at;
+    } cases[] = {
+        {"2", "clear 43 130 53", "clear 43 130 141", 88},
+        {"4", "clear 103 103 103", "clear 103 122 141", 38},
+        {"1", "clear 33 122 141", "clear 33 122 141", 0},
+    };
+    for (const auto& c : cases) {
+        const HeadlessRun run = RunHeadless(
+            {"--draws", "--start", "RunGameOver", "--set", std::string("BackgroundIndex=") + c.index,
+             "--set", "BackgroundR=1", "--set", "Score=1"},
+            "100\n");
+        const std::vector<std::string> clears = Events(run, "clear");
+        ASSERT_GT(clears.size(), 95u);
+        EXPECT_EQ(clears[0], c.first) << c.index;
+        EXPECT_EQ(clears[c.settles_at], c.settled) << c.index;
+        if (c.settles_at > 0) EXPECT_NE(clears[c.settles_at - 1], c.settled) << c.index;
+        EXPECT_EQ(clears[95], c.settled) << c.index;
+    }
+}
+
+// ---------------------------------------------------------------- hiscore screen
+
+TEST(HiscoreScreen, DrawsTheTableWithGlyphsAndTheArrowsAtTheNewEntry) {
+    const HeadlessRun run = RunHeadless(
+        {"--draws", "--start", "ShowHiscoreTable", "--set", "HiscoreNames[2]=ab", "--set",
+         "HiscoreNames[3]=", "--set", "HiscoreScores[2]=1009", "--set", "NewEntryPlace=10"},
+        "1\n");
+    const std::vector<std::string> frame = DrawsOfFrame(run, 0);
+    ASSERT_EQ(frame.size(), 2u + 27u + 40u + 2u);
+    EXPECT_EQ(frame[0], "46 317 94 0");
+    EXPECT_EQ(frame[1], "83 492 550 0");
+    EXPECT_EQ(frame[2], "54 190 171 0");  // "dap" on row 1
+    EXPECT_EQ(frame[5], "51 190 201 0");  // "ab" on row 2, slot 3 empty
+    EXPECT_EQ(frame[6], "52 213 201 0");
+    EXPECT_EQ(frame[7], "73 190 261 0");  // row 3's empty name draws nothing: row 4 follows
+    EXPECT_EQ(frame[29], "21 492 171 0");  // all ten names come before the first score
+    EXPECT_EQ(std::vector<std::string>(frame.begin() + 33, frame.begin() + 37),
+              (std::vector<std::string>{"21 492 201 0", "20 515 201 0", "20 538 201 0",
+                                        "29 557 201 0"}));
+    EXPECT_EQ(frame[69], "81 642 437 0");
+    EXPECT_EQ(frame[70], "82 105 437 0");
+    EXPECT_TRUE(Drew(run, 1, "46 317 94 1"));
+    EXPECT_EQ(Events(run, "title").back(), "title  HiScores - Be the best!");
+
+    const HeadlessRun plain = RunHeadless({"--draws", "--start", "ShowHiscoreTable"}, "1\n");
+    EXPECT_EQ(DrawsOfFrame(plain, 0).size(), 2u + 30u + 40u);
+}
+
+TEST(HiscoreScreen, EscOrBackspaceClicksWaitsAndReturnsToTheTitle) {
+    const struct {
+        const char* mode;
+        const char* key;
+        bool click;
+        const char* title_music_on;
+    } cases[] = {{"2", "Esc", true, "1"}, {"1", "Backspace", true, "0"}, {"0", "Esc", false, "0"}};
+    for (const auto& c : cases) {
+        const HeadlessRun run = RunHeadless(
+            {"--state", "--start", "ShowHiscoreTable", "--set", std::string("SoundMode=") + c.mode},
+            std::string("1 ") + c.key + "\n");
+        EXPECT_EQ(LinesMatching(run, "0 sound (load|play) 10").size(), c.click ? 2u : 0u);
+        EXPECT_EQ(LinesMatching(run, "0 delay 301").size(), 1u);
+        EXPECT_EQ(LinesMatching(run, "0 screen RunTitleMenu").size(), 1u);
+        EXPECT_EQ(StateValue(run, "TitleMusicOn"), c.title_music_on);
+        EXPECT_EQ(StateValue(run, "KeepMenuBackground"), "1");
+    }
+    // After a game over the title must start its music again.
+    const HeadlessRun after = RunHeadless({"--state", "--start", "ShowHiscoreTable", "--set",
+                                           "GameOverMusicOn=1", "--set", "TitleMusicOn=0"},
+                                          "1\n");
+    EXPECT_EQ(StateValue(after, "TitleMusicOn"), "0");
+}
+
+// ---------------------------------------------------------------- character choice
+
+TEST(CharacterChoice, DigitAndKeypadKeysPickTheirCharacter) {
+    const struct {
+        const char* keys;
+        const char* character;
+    } cases[] = {
+        {"1", "1"},   {"Kp1", "1"}, {"2", "2"},     {"Kp2", "2"},   {"Kp3", "3"}, {"Kp4", "4"},
+        {"5", "5"},   {"Kp6", "6"}, {"Kp7", "7"},   {"8", "8"},     {"Kp9", "9"}, {"0", "10"},
+        {"Kp0", "10"}, {"0 5", "5"}, {"Kp0 Kp9", "9"}, {"9 Space RCtrl", "9"},
+    };
+    for (const auto& c : cases) {
+        const HeadlessRun run = RunHeadless(
+            {"--state", "--start", "ChooseCharacter", "--set", "Score=777", "--set", "Lives=-1"},
+            std::string("1 ") + c.keys + "\n");
+        EXPECT_EQ(StateValue(run, "ChosenCharacter"), c.character) << c.keys;
+        EXPECT_EQ(LinesMatching(run, "0 delay 199").size(), 1u) << c.keys;
+        EXPECT_EQ(LinesMatching(run, "0 screen RunGameOver").size(), 1u) << c.keys;
+        EXPECT_EQ(StateValue(run, "Lives"), "5");
+        EXPECT_EQ(StateValue(run, "Score"), "0");
+        EXPECT_EQ(StateValue(run, "EnemySpeedMax"), "7");
+        EXPECT_EQ(StateValue(run, "EnemySpeedMin"), "3");
+        EXPECT_EQ(StateValue(run, "HiscorePlace"), "0");
+    }
+}
+
+TEST(CharacterChoice, ReturnPicksAtRandomAndEscGoesBack) {
+    std::vector<std::string> picked;
+    for (int seed = 1; seed <= 20; ++seed) {
+        const Args args = {"--seed", std::to_string(seed), "--state", "--start", "ChooseCharacter"};
+        const HeadlessRun alone = RunHeadless(args, "1 Return\n");
+        // Return and keypad Enter come before the digits: a digit held with them is ignored.
+        const HeadlessRun with_digit = RunHeadless(args, "1 KpEnter 3\n");
+        const std::string character = StateValue(alone, "ChosenCharacter");
+        EXPECT_EQ(StateValue(with_digit, "ChosenCharacter"), character);
+        EXPECT_GE(std::stoi(character), 1);
+        EXPECT_LE(std::stoi(character), 10);
+        picked.push_back(character);
+    }
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    EXPECT_GT(picked.size(), 5u);
+
+    const HeadlessRun back = RunHeadless(
+        {"--state", "--start", "ChooseCharacter", "--set", "TitleMusicOn=0"}, "3\n1 Esc Return 4\n");
+    EXPECT_EQ(LinesMatching(back, "3 delay 199").size(), 1u);
+    EXPECT_EQ(LinesMatching(back, "3 screen RunTitleMenu").size(), 1u);
+    EXPECT_EQ(StateValue(back, "TitleMusicOn"), "1");
+    EXPECT_EQ(StateValue(back, "ChosenCharacter"), "0");
+    EXPECT_EQ(StateValue(back, "Lives"), "5");  // set on entry, also when the player leaves
+    EXPECT_TRUE(LinesWithEvent(back, "sound").empty());
+}
+
+TEST(CharacterChoice, TheRowOfGhostsAndDigits) {
+    const HeadlessRun run = RunHeadless({"--draws", "--start", "ChooseCharacter"}, "1\n");
+    EXPECT_EQ(DrawsOfFrame(run, 0),
+              (std::vector<std::string>{
+                  "96 60 120 0",  "103 410 407 0", "1 56 220 0",   "2 128 227 0",
+                  "37 192 226 0", "39 270 217 0",  "84 338 220 0", "86 406 220 0",
+                  "88 481 219 0", "90 548 217 0",  "92 621 220 0", "94 691 218 0",
+                  "21 76 307 0",  "22 145 307 0",  "23 216 307 0", "24 287 307 0",
+                  "25 355 307 0", "26 425 307 0",  "27 498 307 0", "28 568 307 0",
+                  "29 633 307 0", "20 707 307 0"}));
+    EXPECT_TRUE(Drew(run, 1, "96 60 120 1"));
+}
+
+// ---------------------------------------------------------------- help pages
+
+TEST(HelpPages, TheNextKeyTurnsThePageThenLeaves) {
+    for (const char* key : {"Esc", "PgDn", "Right"}) {
+        const HeadlessRun run = RunHeadless({"--draws", "--state", "--start", "ShowHelpPages"},
+                                            std::string("2\n2 ") + key + "\n");
+        EXPECT_TRUE(Drew(run, 0, "134 1 1 0")) << key;
+        EXPECT_TRUE(Drew(run, 2, "134 1 1 2")) << key;
+        // Turned after the frame-2 keys: the credits fade in from 0 again.
+        EXPECT_TRUE(Drew(run, 3, "135 1 13 0")) << key;
+        EXPECT_EQ(Events(run, "delay"), (std::vector<std::string>{"delay 306", "delay 306"}));
+        EXPECT_EQ(LinesMatching(run, "3 screen RunTitleMenu").size(), 1u) << key;
+        EXPECT_EQ(StateValue(run, "HelpPage"), "0") << key;
+    }
+    const HeadlessRun run = RunHeadless({"--state", "--start", "ShowHelpPages", "--set",
+                                         "SoundMode=1", "--set", "TitleMusicOn=0"},
+                                        "5\n");
+    EXPECT_EQ(Events(run, "title").back(), "title  Pelloran - Collect morlets and win!");
+    EXPECT_EQ(StateValue(run, "TitleMusicOn"), "0");
+    EXPECT_EQ(StateValue(run, "KeepMenuBackground"), "1");
+    EXPECT_TRUE(LinesWithEvent(run, "sound").empty());
+    const HeadlessRun music = RunHeadless({"--state", "--start", "ShowHelpPages"}, "1\n");
+    EXPECT_EQ(StateValue(music, "TitleMusicOn"), "1");
+}
+
+// ---------------------------------------------------------------- the whole shell
+
+TEST(Shell, AGameFromTheTitleEndsInTheHiscoreTable) {
+    DataFolder data;
+    // Return on the first item, the fifth ghost, then a score of 0 does not qualify.
+    const HeadlessRun run = RunHeadless(Plus(data.Arg(), {"--state"}),
+                                        "3\n1 Return\n2\n1 5\n2\n1 Esc\n3\n1 Esc\n3\n");
+    EXPECT_EQ(Events(run, "screen"),
+              (std::vector<std::string>{"screen LoadHiscores", "screen RunTitleMenu",
+                                        "screen ChooseCharacter", "screen RunGameOver",
+                                        "screen ShowHiscoreTable", "screen RunTitleMenu"}));
+    EXPECT_EQ(StateValue(run, "ChosenCharacter"), "0");  // the title clears it again
+    EXPECT_EQ(SplitCrLf(ReadBytes(data.File())).size(), 44u);
+}
+
+}  // namespace
