@@ -50,10 +50,12 @@ Table Uniform(const std::string& name, std::int32_t score) {
 
 // A descending table with every score different, so that any changed digit shows.
 const Table kPlayedTable = {{"ann", 98765}, {"bob", 45210}, {"cy", 31000}, {"d", 20999},
-                            {"", 15000},    {"eve", 9999},  {"fay", 5001},  {"gus", 2400},
+                            {"", 15000},    {"eve", 9999},  {"fay", 5001}, {"gus", 2400},
                             {"hal", 1200},  {"ivo", 1009}};
 
-bool operator==(const Entry& a, const Entry& b) { return a.name == b.name && a.score == b.score; }
+bool operator==(const Entry& a, const Entry& b) {
+    return a.name == b.name && a.score == b.score;
+}
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -78,7 +80,7 @@ fs::path FixturePath(const std::string& name) {
 }
 
 class HiscoreFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/pelloran-hiscores-XXXXXX";
         folder_ = mkdtemp(pattern);
@@ -118,8 +120,16 @@ TEST_F(HiscoreFileTest, WrittenTablesReadBackUnchanged) {
                                        Uniform("zzz", 99999),
                                        Uniform("", 1000),
                                        kPlayedTable,
-                                       {{"ab", 5}, {"c", 4}, {"", 3}, {"a", 2}, {"zz", 1},
-                                        {"q", 0}, {"", 0}, {"x", 0}, {"yy", 0}, {"", 0}}};
+                                       {{"ab", 5},
+                                        {"c", 4},
+                                        {"", 3},
+                                        {"a", 2},
+                                        {"zz", 1},
+                                        {"q", 0},
+                                        {"", 0},
+                                        {"x", 0},
+                                        {"yy", 0},
+                                        {"", 0}}};
     for (const Table& table : tables) {
         PutTable(table);
         const std::vector<std::string> lines = HiscoreFileLines();
@@ -218,7 +228,8 @@ TEST_F(HiscoreFileTest, AcceptedVariantsKeepTheTable) {
         {"line 43 changed", WithLine(lines, 43, "anything at all")},
         {"LF line ends", Joined(lines, "\n")},
         {"CR line ends", Joined(lines, "\r")},
-        {"no line end after the tag", Joined(lines, "\r\n").substr(0, Joined(lines, "\r\n").size() - 2)},
+        {"no line end after the tag",
+         Joined(lines, "\r\n").substr(0, Joined(lines, "\r\n").size() - 2)},
         // +1 on a line whose multiplier is 37 truncates to the same letter.
         {"a code line off by less than its multiplier", WithLine(lines, 2, Increased(lines[1], 1))},
         {"a score line raised by less than its multiplier",
@@ -256,9 +267,12 @@ TEST_F(HiscoreFileTest, AReadOnlyFileStillLoads) {
 }
 
 TEST_F(HiscoreFileTest, HostileFilesNeitherCrashNorHang) {
-    const std::vector<std::string> limits = {"9223372036854775807", "-9223372036854775808",
-                                             "99999999999999999999999999", "$FFFFFFFFFFFFFFFF",
-                                             "-1", "4294967296"};
+    const std::vector<std::string> limits = {"9223372036854775807",
+                                             "-9223372036854775808",
+                                             "99999999999999999999999999",
+                                             "$FFFFFFFFFFFFFFFF",
+                                             "-1",
+                                             "4294967296"};
     for (const std::string& number : limits) {
         std::vector<std::string> lines(44, number);
         EXPECT_EQ(LoadFrom(Joined(lines, "\r\n")), Uniform("err", 1000)) << number;

@@ -28,15 +28,26 @@ TEST(HiscoreInsertion, PlacesFollowTheWindowsFromPlaceTenUp) {
         std::int32_t score;
         int place;
     } cases[] = {
-        {kDefault, 1001, 1},  {kDefault, 999, 0},
+        {kDefault, 1001, 1},
+        {kDefault, 999, 0},
         // Equal to both the ninth and the tenth entry: below the older equal entries.
         {kDefault, 1000, 10},
-        {kTiesAt700, 700, 6}, {kTiesAt700, 1001, 1}, {kTiesAt700, 1000, 2},
-        {kTiesAt700, 199, 0}, {kTiesAt700, 200, 10},
-        {kLowEnd, 800, 9},    {kLowEnd, 700, 10},   {kLowEnd, 750, 10},
-        {kLowEnd, 901, 8},    {kLowEnd, 699, 0},
-        {kAllDifferent, 10, 10}, {kAllDifferent, 11, 10}, {kAllDifferent, 20, 9},
-        {kAllDifferent, 55, 6},  {kAllDifferent, 100, 2}, {kAllDifferent, 101, 1},
+        {kTiesAt700, 700, 6},
+        {kTiesAt700, 1001, 1},
+        {kTiesAt700, 1000, 2},
+        {kTiesAt700, 199, 0},
+        {kTiesAt700, 200, 10},
+        {kLowEnd, 800, 9},
+        {kLowEnd, 700, 10},
+        {kLowEnd, 750, 10},
+        {kLowEnd, 901, 8},
+        {kLowEnd, 699, 0},
+        {kAllDifferent, 10, 10},
+        {kAllDifferent, 11, 10},
+        {kAllDifferent, 20, 9},
+        {kAllDifferent, 55, 6},
+        {kAllDifferent, 100, 2},
+        {kAllDifferent, 101, 1},
     };
     for (const auto& c : cases) {
         PutScores(c.table);

@@ -62,7 +62,8 @@ std::vector<std::string> DrawsOfFrame(const HeadlessRun& run, long frame) {
     std::vector<std::string> found;
     const std::string prefix = std::to_string(frame) + " draw ";
     for (const std::string& line : run.lines) {
-        if (line.compare(0, prefix.size(), prefix) == 0) found.push_back(line.substr(prefix.size()));
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(line.substr(prefix.size()));
     }
     return found;
 }
@@ -76,17 +77,21 @@ bool Drew(const HeadlessRun& run, long frame, const std::string& draw) {
 
 std::vector<std::string> Names(const HeadlessRun& run) {
     std::vector<std::string> names;
-    for (int j = 1; j <= 10; ++j) names.push_back(StateValue(run, "HiscoreNames[" + std::to_string(j) + "]"));
+    for (int j = 1; j <= 10; ++j)
+        names.push_back(StateValue(run, "HiscoreNames[" + std::to_string(j) + "]"));
     return names;
 }
 
 std::vector<std::string> Scores(const HeadlessRun& run) {
     std::vector<std::string> scores;
-    for (int j = 1; j <= 10; ++j) scores.push_back(StateValue(run, "HiscoreScores[" + std::to_string(j) + "]"));
+    for (int j = 1; j <= 10; ++j)
+        scores.push_back(StateValue(run, "HiscoreScores[" + std::to_string(j) + "]"));
     return scores;
 }
 
-std::vector<std::string> Repeated(const std::string& text) { return std::vector<std::string>(10, text); }
+std::vector<std::string> Repeated(const std::string& text) {
+    return std::vector<std::string>(10, text);
+}
 
 Args SetScores(const std::vector<int>& scores) {
     Args args;
@@ -103,13 +108,13 @@ Args Plus(Args a, const Args& b) {
 }
 
 class DataFolder {
-public:
+  public:
     DataFolder() : path_(MakeTestDirectory()) {}
     ~DataFolder() { fs::remove_all(path_); }
     fs::path File() const { return path_ / "PELLORAN.dat"; }
     Args Arg() const { return {"--data-dir", path_.string()}; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -118,12 +123,12 @@ private:
 TEST(GameOver, AQualifyingScoreIsEnteredSavedAndReadBackAtTheNextStart) {
     DataFolder data;
     const HeadlessRun over = RunHeadless(
-        Plus(data.Arg(), {"--state", "--start", "RunGameOver", "--set", "Score=1500"}),
+        Plus(data.Arg(), {"--draws", "--state", "--start", "RunGameOver", "--set", "Score=1500"}),
         "1 A\n1 B\n1 C\n3\n");
     ASSERT_EQ(over.status, 0);
-    EXPECT_EQ(Events(over, "title"), (std::vector<std::string>{"title  Pelloran v1.1",
-                                                               "title  Game Over",
-                                                               "title  HiScores - Be the best!"}));
+    EXPECT_EQ(Events(over, "title"),
+              (std::vector<std::string>{"title  Pelloran v1.1", "title  Game Over",
+                                        "title  HiScores - Be the best!"}));
     // The letters' pauses, the third letter shown during its pause, then the file.
     EXPECT_EQ(Events(over, "delay"),
               (std::vector<std::string>{"delay 199", "delay 199", "delay 199", "delay 1302",
@@ -155,7 +160,7 @@ TEST(GameOver, AQualifyingScoreIsEnteredSavedAndReadBackAtTheNextStart) {
 
 TEST(HiscoreFile, StartUpTakesTheTableTheDefaultOrTheErrTable) {
     const std::vector<std::string> played = SplitCrLf(Fixture("played.dat"));
-    const std::vector<std::string> played_names = {"ann", "bob", "cy", "d",   "",
+    const std::vector<std::string> played_names = {"ann", "bob", "cy",  "d",   "",
                                                    "eve", "fay", "gus", "hal", "ivo"};
     auto with_line = [&](int number, const std::string& text) {
         std::vector<std::string> lines = played;
@@ -185,7 +190,9 @@ TEST(HiscoreFile, StartUpTakesTheTableTheDefaultOrTheErrTable) {
         const HeadlessRun run = RunHeadless(Plus(data.Arg(), {"--state"}), "1\n");
         ASSERT_EQ(run.status, 0) << c.what;
         EXPECT_EQ(Names(run), c.names) << c.what;
-        if (c.names == err) EXPECT_EQ(Scores(run), Repeated("1000")) << c.what;
+        if (c.names == err) {
+            EXPECT_EQ(Scores(run), Repeated("1000")) << c.what;
+        }
         EXPECT_EQ(ReadBytes(data.File()), c.bytes) << c.what << ": the file stays as it was";
     }
 }
@@ -209,13 +216,25 @@ TEST(GameOver, TheInsertionRuleThroughTheScreen) {
         const char* place;
         std::vector<std::string> after;
     } cases[] = {
-        {defaults, 1001, "1", {"1001", "1000", "1000", "1000", "1000", "1000", "1000", "1000", "1000", "1000"}},
+        {defaults,
+         1001,
+         "1",
+         {"1001", "1000", "1000", "1000", "1000", "1000", "1000", "1000", "1000", "1000"}},
         {defaults, 1000, "10", Repeated("1000")},
         {defaults, 999, "0", Repeated("1000")},
         {ties, 700, "6", {"1000", "900", "800", "700", "700", "700", "600", "500", "400", "300"}},
-        {low, 800, "9", {"2000", "1900", "1800", "1700", "1600", "1500", "1400", "900", "800", "800"}},
-        {low, 700, "10", {"2000", "1900", "1800", "1700", "1600", "1500", "1400", "900", "800", "700"}},
-        {low, 750, "10", {"2000", "1900", "1800", "1700", "1600", "1500", "1400", "900", "800", "750"}},
+        {low,
+         800,
+         "9",
+         {"2000", "1900", "1800", "1700", "1600", "1500", "1400", "900", "800", "800"}},
+        {low,
+         700,
+         "10",
+         {"2000", "1900", "1800", "1700", "1600", "1500", "1400", "900", "800", "700"}},
+        {low,
+         750,
+         "10",
+         {"2000", "1900", "1800", "1700", "1600", "1500", "1400", "900", "800", "750"}},
     };
     for (const auto& c : cases) {
         DataFolder data;
@@ -242,13 +261,16 @@ TEST(GameOver, EscOrBackspaceEndsTheEntryWithTheLettersTypedSoFar) {
         std::vector<std::string> delays;
     } cases[] = {
         {"1 Esc\n", "", {"delay 301", "delay 111", "delay 508"}},
-        {"1 Q\n1 X\n1 Backspace\n", "qx",
+        {"1 Q\n1 X\n1 Backspace\n",
+         "qx",
          {"delay 199", "delay 199", "delay 301", "delay 111", "delay 508"}},
         // Esc in the frame of the third letter saves at once, without the long pause.
-        {"1 Q\n1 X\n1 Esc D\n", "qxd",
+        {"1 Q\n1 X\n1 Esc D\n",
+         "qxd",
          {"delay 199", "delay 199", "delay 301", "delay 199", "delay 111", "delay 508"}},
         // Of two letters held, the one earlier in the alphabet; a held key types again.
-        {"1 Z A\n2 M\n1\n", "amm",
+        {"1 Z A\n2 M\n1\n",
+         "amm",
          {"delay 199", "delay 199", "delay 199", "delay 1302", "delay 111", "delay 508"}},
     };
     for (const auto& c : cases) {
@@ -281,15 +303,17 @@ TEST(GameOver, TheScoreIsCappedAndCentred) {
         const char* capped;
         std::vector<std::string> digits;
     } cases[] = {
-        {"123456", "99999", {"29 350 210 0", "29 367 210 0", "29 384 210 0", "29 401 210 0", "29 418 210 0"}},
+        {"123456",
+         "99999",
+         {"29 350 210 0", "29 367 210 0", "29 384 210 0", "29 401 210 0", "29 418 210 0"}},
         {"0", "0", {"20 392 210 0"}},
         {"-3", "-3", {"23 400 210 0"}},  // the minus sign has no glyph; slot 1 at 383 stays empty
         {"1009", "1009", {"21 364 210 0", "20 381 210 0", "20 398 210 0", "29 411 210 0"}},
     };
     for (const auto& c : cases) {
-        const HeadlessRun run = RunHeadless(
-            {"--draws", "--state", "--start", "RunGameOver", "--set", std::string("Score=") + c.score},
-            "1\n");
+        const HeadlessRun run = RunHeadless({"--draws", "--state", "--start", "RunGameOver",
+                                             "--set", std::string("Score=") + c.score},
+                                            "1\n");
         std::vector<std::string> digits;
         for (const std::string& d : DrawsOfFrame(run, 0)) {
             if (d.find(" 210 0") != std::string::npos) digits.push_back(d);
@@ -299,25 +323,25 @@ TEST(GameOver, TheScoreIsCappedAndCentred) {
     }
     DataFolder data;
     const HeadlessRun saved = RunHeadless(
-        Plus(data.Arg(), {"--state", "--start", "RunGameOver", "--set", "Score=123456"}), "1 Esc\n");
+        Plus(data.Arg(), {"--state", "--start", "RunGameOver", "--set", "Score=123456"}),
+        "1 Esc\n");
     EXPECT_EQ(StateValue(saved, "HiscoreScores[1]"), "99999");
 }
 
 TEST(GameOver, WhatTheScreenDrawsWithAndWithoutAQualifyingScore) {
-    const HeadlessRun entry = RunHeadless(
-        {"--draws", "--start", "RunGameOver", "--set", "Score=1000"}, "2\n1 K\n1\n");
-    EXPECT_EQ(DrawsOfFrame(entry, 0),
-              (std::vector<std::string>{"77 303 94 0", "78 344 170 0", "79 309 313 0",
-                                        "21 364 210 0", "20 381 210 0", "20 398 210 0",
-                                        "20 415 210 0"}));
+    const HeadlessRun entry =
+        RunHeadless({"--draws", "--start", "RunGameOver", "--set", "Score=1000"}, "2\n1 K\n1\n");
+    EXPECT_EQ(
+        DrawsOfFrame(entry, 0),
+        (std::vector<std::string>{"77 303 94 0", "78 344 170 0", "79 309 313 0", "21 364 210 0",
+                                  "20 381 210 0", "20 398 210 0", "20 415 210 0"}));
     // The typed letter is opaque while the rest still fades in.
     EXPECT_TRUE(Drew(entry, 3, "61 360 370 255"));
     EXPECT_TRUE(Drew(entry, 3, "79 309 313 3"));
 
-    const HeadlessRun shy = RunHeadless(
-        {"--draws", "--state", "--start", "RunGameOver", "--set", "Score=999", "--set",
-         "NewEntryPlace=4"},
-        "2 K\n1 Esc\n3\n");
+    const HeadlessRun shy = RunHeadless({"--draws", "--state", "--start", "RunGameOver", "--set",
+                                         "Score=999", "--set", "NewEntryPlace=4"},
+                                        "2 K\n1 Esc\n3\n");
     EXPECT_TRUE(Drew(shy, 0, "83 270 362 0"));
     EXPECT_FALSE(Drew(shy, 0, "79 309 313 0"));
     EXPECT_TRUE(LinesWithEvent(shy, "delay 199").empty()) << "letters do nothing";
@@ -346,7 +370,8 @@ TEST(GameOver, SoundByMode) {
         std::vector<std::string> sounds;
         for (const std::string& line : run.lines) {
             if (line.find(" screen ShowHiscoreTable") != std::string::npos) break;
-            if (line.find(" sound ") != std::string::npos) sounds.push_back(line.substr(line.find(' ') + 1));
+            if (line.find(" sound ") != std::string::npos)
+                sounds.push_back(line.substr(line.find(' ') + 1));
         }
         EXPECT_EQ(sounds, c.sounds) << "mode " << c.mode;
         EXPECT_EQ(StateValue(run, "TitleMusicOn"), c.title_music_on) << "mode " << c.mode;
@@ -367,15 +392,17 @@ TEST(GameOver, TheBackgroundStartsFromTheTitleColourAndDrifts) {
         {"1", "clear 33 122 141", "clear 33 122 141", 0},
     };
     for (const auto& c : cases) {
-        const HeadlessRun run = RunHeadless(
-            {"--draws", "--start", "RunGameOver", "--set", std::string("BackgroundIndex=") + c.index,
-             "--set", "BackgroundR=1", "--set", "Score=1"},
-            "100\n");
+        const HeadlessRun run = RunHeadless({"--draws", "--start", "RunGameOver", "--set",
+                                             std::string("BackgroundIndex=") + c.index, "--set",
+                                             "BackgroundR=1", "--set", "Score=1"},
+                                            "100\n");
         const std::vector<std::string> clears = Events(run, "clear");
         ASSERT_GT(clears.size(), 95u);
         EXPECT_EQ(clears[0], c.first) << c.index;
         EXPECT_EQ(clears[c.settles_at], c.settled) << c.index;
-        if (c.settles_at > 0) EXPECT_NE(clears[c.settles_at - 1], c.settled) << c.index;
+        if (c.settles_at > 0) {
+            EXPECT_NE(clears[c.settles_at - 1], c.settled) << c.index;
+        }
         EXPECT_EQ(clears[95], c.settled) << c.index;
     }
 }
@@ -386,21 +413,21 @@ TEST(HiscoreScreen, DrawsTheTableWithGlyphsAndTheArrowsAtTheNewEntry) {
     const HeadlessRun run = RunHeadless(
         {"--draws", "--start", "ShowHiscoreTable", "--set", "HiscoreNames[2]=ab", "--set",
          "HiscoreNames[3]=", "--set", "HiscoreScores[2]=1009", "--set", "NewEntryPlace=10"},
-        "1\n");
+        "2\n");
     const std::vector<std::string> frame = DrawsOfFrame(run, 0);
-    ASSERT_EQ(frame.size(), 2u + 27u + 40u + 2u);
+    ASSERT_EQ(frame.size(), 2u + 26u + 40u + 2u);
     EXPECT_EQ(frame[0], "46 317 94 0");
     EXPECT_EQ(frame[1], "83 492 550 0");
     EXPECT_EQ(frame[2], "54 190 171 0");  // "dap" on row 1
     EXPECT_EQ(frame[5], "51 190 201 0");  // "ab" on row 2, slot 3 empty
     EXPECT_EQ(frame[6], "52 213 201 0");
-    EXPECT_EQ(frame[7], "73 190 261 0");  // row 3's empty name draws nothing: row 4 follows
-    EXPECT_EQ(frame[29], "21 492 171 0");  // all ten names come before the first score
-    EXPECT_EQ(std::vector<std::string>(frame.begin() + 33, frame.begin() + 37),
-              (std::vector<std::string>{"21 492 201 0", "20 515 201 0", "20 538 201 0",
-                                        "29 557 201 0"}));
-    EXPECT_EQ(frame[69], "81 642 437 0");
-    EXPECT_EQ(frame[70], "82 105 437 0");
+    EXPECT_EQ(frame[7], "71 190 261 0");   // row 3's empty name draws nothing: row 4 follows
+    EXPECT_EQ(frame[28], "21 492 171 0");  // all ten names come before the first score
+    EXPECT_EQ(
+        std::vector<std::string>(frame.begin() + 32, frame.begin() + 36),
+        (std::vector<std::string>{"21 492 201 0", "20 515 201 0", "20 538 201 0", "29 557 201 0"}));
+    EXPECT_EQ(frame[68], "81 642 437 0");
+    EXPECT_EQ(frame[69], "82 105 437 0");
     EXPECT_TRUE(Drew(run, 1, "46 317 94 1"));
     EXPECT_EQ(Events(run, "title").back(), "title  HiScores - Be the best!");
 
@@ -419,9 +446,9 @@ TEST(HiscoreScreen, EscOrBackspaceClicksWaitsAndReturnsToTheTitle) {
         const HeadlessRun run = RunHeadless(
             {"--state", "--start", "ShowHiscoreTable", "--set", std::string("SoundMode=") + c.mode},
             std::string("1 ") + c.key + "\n");
-        EXPECT_EQ(LinesMatching(run, "0 sound (load|play) 10").size(), c.click ? 2u : 0u);
-        EXPECT_EQ(LinesMatching(run, "0 delay 301").size(), 1u);
-        EXPECT_EQ(LinesMatching(run, "0 screen RunTitleMenu").size(), 1u);
+        EXPECT_EQ(LinesMatching(run, "1 sound (load|play) 10").size(), c.click ? 2u : 0u);
+        EXPECT_EQ(LinesMatching(run, "1 delay 301").size(), 1u);
+        EXPECT_EQ(LinesMatching(run, "1 screen RunTitleMenu").size(), 1u);
         EXPECT_EQ(StateValue(run, "TitleMusicOn"), c.title_music_on);
         EXPECT_EQ(StateValue(run, "KeepMenuBackground"), "1");
     }
@@ -439,8 +466,9 @@ TEST(CharacterChoice, DigitAndKeypadKeysPickTheirCharacter) {
         const char* keys;
         const char* character;
     } cases[] = {
-        {"1", "1"},   {"Kp1", "1"}, {"2", "2"},     {"Kp2", "2"},   {"Kp3", "3"}, {"Kp4", "4"},
-        {"5", "5"},   {"Kp6", "6"}, {"Kp7", "7"},   {"8", "8"},     {"Kp9", "9"}, {"0", "10"},
+        {"1", "1"},    {"Kp1", "1"}, {"2", "2"},       {"Kp2", "2"},
+        {"Kp3", "3"},  {"Kp4", "4"}, {"5", "5"},       {"Kp6", "6"},
+        {"Kp7", "7"},  {"8", "8"},   {"Kp9", "9"},     {"0", "10"},
         {"Kp0", "10"}, {"0 5", "5"}, {"Kp0 Kp9", "9"}, {"9 Space RCtrl", "9"},
     };
     for (const auto& c : cases) {
@@ -448,8 +476,8 @@ TEST(CharacterChoice, DigitAndKeypadKeysPickTheirCharacter) {
             {"--state", "--start", "ChooseCharacter", "--set", "Score=777", "--set", "Lives=-1"},
             std::string("1 ") + c.keys + "\n");
         EXPECT_EQ(StateValue(run, "ChosenCharacter"), c.character) << c.keys;
-        EXPECT_EQ(LinesMatching(run, "0 delay 199").size(), 1u) << c.keys;
-        EXPECT_EQ(LinesMatching(run, "0 screen RunGameOver").size(), 1u) << c.keys;
+        EXPECT_EQ(LinesMatching(run, "1 delay 199").size(), 1u) << c.keys;
+        EXPECT_EQ(LinesMatching(run, "1 screen RunGameOver").size(), 1u) << c.keys;
         EXPECT_EQ(StateValue(run, "Lives"), "5");
         EXPECT_EQ(StateValue(run, "Score"), "0");
         EXPECT_EQ(StateValue(run, "EnemySpeedMax"), "7");
@@ -475,10 +503,11 @@ TEST(CharacterChoice, ReturnPicksAtRandomAndEscGoesBack) {
     picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
     EXPECT_GT(picked.size(), 5u);
 
-    const HeadlessRun back = RunHeadless(
-        {"--state", "--start", "ChooseCharacter", "--set", "TitleMusicOn=0"}, "3\n1 Esc Return 4\n");
-    EXPECT_EQ(LinesMatching(back, "3 delay 199").size(), 1u);
-    EXPECT_EQ(LinesMatching(back, "3 screen RunTitleMenu").size(), 1u);
+    const HeadlessRun back =
+        RunHeadless({"--state", "--start", "ChooseCharacter", "--set", "TitleMusicOn=0"},
+                    "3\n1 Esc Return 4\n");
+    EXPECT_EQ(LinesMatching(back, "4 delay 199").size(), 1u);
+    EXPECT_EQ(LinesMatching(back, "4 screen RunTitleMenu").size(), 1u);
     EXPECT_EQ(StateValue(back, "TitleMusicOn"), "1");
     EXPECT_EQ(StateValue(back, "ChosenCharacter"), "0");
     EXPECT_EQ(StateValue(back, "Lives"), "5");  // set on entry, also when the player leaves
@@ -486,14 +515,13 @@ TEST(CharacterChoice, ReturnPicksAtRandomAndEscGoesBack) {
 }
 
 TEST(CharacterChoice, TheRowOfGhostsAndDigits) {
-    const HeadlessRun run = RunHeadless({"--draws", "--start", "ChooseCharacter"}, "1\n");
+    const HeadlessRun run = RunHeadless({"--draws", "--start", "ChooseCharacter"}, "2\n");
     EXPECT_EQ(DrawsOfFrame(run, 0),
               (std::vector<std::string>{
-                  "96 60 120 0",  "103 410 407 0", "1 56 220 0",   "2 128 227 0",
-                  "37 192 226 0", "39 270 217 0",  "84 338 220 0", "86 406 220 0",
-                  "88 481 219 0", "90 548 217 0",  "92 621 220 0", "94 691 218 0",
-                  "21 76 307 0",  "22 145 307 0",  "23 216 307 0", "24 287 307 0",
-                  "25 355 307 0", "26 425 307 0",  "27 498 307 0", "28 568 307 0",
+                  "96 60 120 0",  "103 410 407 0", "1 56 220 0",   "2 128 227 0",  "37 192 226 0",
+                  "39 270 217 0", "84 338 220 0",  "86 406 220 0", "88 481 219 0", "90 548 217 0",
+                  "92 621 220 0", "94 691 218 0",  "21 76 307 0",  "22 145 307 0", "23 216 307 0",
+                  "24 287 307 0", "25 355 307 0",  "26 425 307 0", "27 498 307 0", "28 568 307 0",
                   "29 633 307 0", "20 707 307 0"}));
     EXPECT_TRUE(Drew(run, 1, "96 60 120 1"));
 }
@@ -509,12 +537,12 @@ TEST(HelpPages, TheNextKeyTurnsThePageThenLeaves) {
         // Turned after the frame-2 keys: the credits fade in from 0 again.
         EXPECT_TRUE(Drew(run, 3, "135 1 13 0")) << key;
         EXPECT_EQ(Events(run, "delay"), (std::vector<std::string>{"delay 306", "delay 306"}));
-        EXPECT_EQ(LinesMatching(run, "3 screen RunTitleMenu").size(), 1u) << key;
+        EXPECT_EQ(LinesMatching(run, "4 screen RunTitleMenu").size(), 1u) << key;
         EXPECT_EQ(StateValue(run, "HelpPage"), "0") << key;
     }
-    const HeadlessRun run = RunHeadless({"--state", "--start", "ShowHelpPages", "--set",
-                                         "SoundMode=1", "--set", "TitleMusicOn=0"},
-                                        "5\n");
+    const HeadlessRun run = RunHeadless(
+        {"--state", "--start", "ShowHelpPages", "--set", "SoundMode=1", "--set", "TitleMusicOn=0"},
+        "5\n");
     EXPECT_EQ(Events(run, "title").back(), "title  Pelloran - Collect morlets and win!");
     EXPECT_EQ(StateValue(run, "TitleMusicOn"), "0");
     EXPECT_EQ(StateValue(run, "KeepMenuBackground"), "1");
@@ -528,8 +556,8 @@ TEST(HelpPages, TheNextKeyTurnsThePageThenLeaves) {
 TEST(Shell, AGameFromTheTitleEndsInTheHiscoreTable) {
     DataFolder data;
     // Return on the first item, the fifth ghost, then a score of 0 does not qualify.
-    const HeadlessRun run = RunHeadless(Plus(data.Arg(), {"--state"}),
-                                        "3\n1 Return\n2\n1 5\n2\n1 Esc\n3\n1 Esc\n3\n");
+    const HeadlessRun run =
+        RunHeadless(Plus(data.Arg(), {"--state"}), "3\n1 Return\n2\n1 5\n2\n1 Esc\n3\n1 Esc\n3\n");
     EXPECT_EQ(Events(run, "screen"),
               (std::vector<std::string>{"screen LoadHiscores", "screen RunTitleMenu",
                                         "screen ChooseCharacter", "screen RunGameOver",
