@@ -23,6 +23,7 @@ std::uint8_t EnemySpeedMin;
 std::uint8_t EnemySpeedMax;
 std::int8_t HiscorePlace;
 std::int8_t Paused;
+std::int8_t FieldHidden;
 std::int8_t NewEntryPlace;
 std::int8_t HelpPage;
 std::int8_t MenuCursorState;
@@ -62,19 +63,20 @@ const StateVar kShellVars[] = {
     STATE_SCALAR(Score, Int32),          STATE_SCALAR(Lives, Int8),
     STATE_SCALAR(EnemySpeedMin, UInt8),  STATE_SCALAR(EnemySpeedMax, UInt8),
     STATE_SCALAR(HiscorePlace, Int8),    STATE_SCALAR(Paused, Int8),
-    STATE_SCALAR(NewEntryPlace, Int8),   STATE_SCALAR(HelpPage, Int8),
-    STATE_SCALAR(MenuCursorState, Int8), STATE_SCALAR(SoundHintAlpha, UInt8),
-    STATE_SCALAR(SkipNameEntry, Int8),   STATE_ARRAY(HiscoreNames, Text),
-    STATE_ARRAY(HiscoreScores, Int32),   STATE_ARRAY(SlotX, Int32),
-    STATE_ARRAY(SlotY, Int32),           STATE_ARRAY(SceneryAX, Int32),
-    STATE_ARRAY(SceneryAY, Int32),       STATE_ARRAY(SceneryBX, Int32),
-    STATE_ARRAY(SceneryBY, Int32),       STATE_ARRAY(SceneryCX, Int32),
-    STATE_ARRAY(SceneryCY, Int32),       STATE_ARRAY(SceneryDX, Int32),
-    STATE_ARRAY(SceneryDY, Int32),       STATE_ARRAY(SceneryEX, Int32),
-    STATE_ARRAY(SceneryEY, Int32),       STATE_ARRAY(SceneryFX, Int32),
-    STATE_ARRAY(SceneryFY, Int32),       STATE_ARRAY(SceneryGX, Int32),
-    STATE_ARRAY(SceneryGY, Int32),       STATE_ARRAY(RippleX, Int32),
-    STATE_ARRAY(RippleY, Int32),         STATE_ARRAY(EnemyFacing, Int8),
+    STATE_SCALAR(FieldHidden, Int8),     STATE_SCALAR(NewEntryPlace, Int8),
+    STATE_SCALAR(HelpPage, Int8),        STATE_SCALAR(MenuCursorState, Int8),
+    STATE_SCALAR(SoundHintAlpha, UInt8), STATE_SCALAR(SkipNameEntry, Int8),
+    STATE_ARRAY(HiscoreNames, Text),     STATE_ARRAY(HiscoreScores, Int32),
+    STATE_ARRAY(SlotX, Int32),           STATE_ARRAY(SlotY, Int32),
+    STATE_ARRAY(SceneryAX, Int32),       STATE_ARRAY(SceneryAY, Int32),
+    STATE_ARRAY(SceneryBX, Int32),       STATE_ARRAY(SceneryBY, Int32),
+    STATE_ARRAY(SceneryCX, Int32),       STATE_ARRAY(SceneryCY, Int32),
+    STATE_ARRAY(SceneryDX, Int32),       STATE_ARRAY(SceneryDY, Int32),
+    STATE_ARRAY(SceneryEX, Int32),       STATE_ARRAY(SceneryEY, Int32),
+    STATE_ARRAY(SceneryFX, Int32),       STATE_ARRAY(SceneryFY, Int32),
+    STATE_ARRAY(SceneryGX, Int32),       STATE_ARRAY(SceneryGY, Int32),
+    STATE_ARRAY(RippleX, Int32),         STATE_ARRAY(RippleY, Int32),
+    STATE_ARRAY(EnemyFacing, Int8),
 };
 
 #undef STATE_SCALAR

@@ -26,6 +26,7 @@ extern std::uint8_t EnemySpeedMin;      // lower bound of the enemies' speeds, p
 extern std::uint8_t EnemySpeedMax;      // upper bound
 extern std::int8_t HiscorePlace;        // the place the current score would take, for the title
 extern std::int8_t Paused;              // 1 while a stage is paused
+extern std::int8_t FieldHidden;         // not 0 while a stage shows only its background colour
 extern std::int8_t NewEntryPlace;       // row 1..10 of the last game over's new entry; 0 none
 extern std::int8_t HelpPage;            // help pages: the page shown
 extern std::int8_t MenuCursorState;     // title menu: the hand cursor's state
