@@ -96,6 +96,15 @@ std::string MakeCharString(int code) {
     return out;
 }
 
+std::string JoinCharCodes(std::initializer_list<int> codes) {
+    std::string out;
+    for (int code : codes) {
+        if ((static_cast<unsigned>(code) & 0xFFFF) == 0) break;
+        out += MakeCharString(code);
+    }
+    return out;
+}
+
 std::string FormatInteger(std::int64_t value) {
     return std::to_string(value);
 }
