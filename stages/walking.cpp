@@ -111,3 +111,9 @@ void FireBolt() {
         ShotDir = static_cast<std::int8_t>(direction);
     }
 }
+
+void ParkBolt() {
+    ShotX = kParkedShot;
+    ShotY = kParkedShot;
+    ShotDir = 0;
+}
