@@ -35,11 +35,16 @@ std::vector<int> Range(int from, int to, int step) {
     return values;
 }
 
-// The events after the title's entry (from the first frame on), without frame numbers.
+// The events from the title's first entry on (the hiscore loader's come before), without
+// frame numbers.
 std::vector<std::string> EventsOf(const HeadlessRun& run, const std::string& prefix) {
     std::vector<std::string> events;
-    for (const std::string& line : LinesWithEvent(run, prefix))
-        events.push_back(line.substr(line.find(' ') + 1));
+    bool in_title = false;
+    for (const std::string& line : run.lines) {
+        const std::string event = line.substr(line.find(' ') + 1);
+        if (event == "screen RunTitleMenu") in_title = true;
+        if (in_title && event.compare(0, prefix.size(), prefix) == 0) events.push_back(event);
+    }
     return events;
 }
 
@@ -159,8 +164,8 @@ TEST(TitleMenu, KeysChooseTheirScreens) {
     for (const Case& c : cases) {
         HeadlessRun run = RunHeadless({}, c.script);
         const std::vector<std::string> screens = EventsOf(run, "screen");
-        ASSERT_GE(screens.size(), 3u) << c.script;
-        EXPECT_EQ(screens[2], std::string("screen ") + c.screen) << c.script;
+        ASSERT_GE(screens.size(), 2u) << c.script;
+        EXPECT_EQ(screens[1], std::string("screen ") + c.screen) << c.script;
         // The click, then the pause, then the hand-over, all in the frame of the choice.
         const auto screen_line = std::find_if(run.lines.begin(), run.lines.end(), [&](auto& l) {
             return l.ends_with(std::string("screen ") + c.screen);
@@ -181,7 +186,7 @@ TEST(TitleMenu, SelectWhileGlidingUpAndEscDoNothing) {
     for (const char* script : {"2\n1 Down\n50\n1 Up Return\n5\n",
                                "2\n1 Down\n50\n1 Up\n3\n1 Return\n5\n", "2\n30 Esc\n"}) {
         HeadlessRun run = RunHeadless({}, script);
-        EXPECT_EQ(EventsOf(run, "screen").size(), 2u) << script;
+        EXPECT_EQ(EventsOf(run, "screen").size(), 1u) << script;
         EXPECT_EQ(run.status, 0);
     }
 }
