@@ -6,8 +6,8 @@
 #include "platform/sprites.h"
 #include "platform/timing.h"
 #include "platform/window.h"
+#include "shell/frame_steps.h"
 #include "shell/game_state.h"
-#include "shell/program.h"
 #include "shell/screens.h"
 
 namespace {
@@ -40,12 +40,6 @@ constexpr CharacterLabel kCharacters[10] = {
     {SPR_PUNK_RIGHT, 635, -2, SPR_DIGIT_0, 651, KEY_0, KEY_PAD0},
 };
 
-void DrainEvents() {
-    while (const int event = PollWindowEvent()) {
-        if (event == kEventCloseWindow) EndProgram();
-    }
-}
-
 // Until the first stage is playable, a chosen character goes straight to the game-over
 // screen with the new game's score, so that the shell can be played end to end.
 constexpr Routine kFirstStage = Routine::RunGameOver;
@@ -63,7 +57,7 @@ Routine ChooseCharacter() {
     HiscorePlace = 0;
 
     for (;;) {
-        DrainEvents();
+        TakeWindowEvents();
         ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
         DrawSpriteBlended(SPR_WHO_AM_I_TEXT, 60, 120, fade);
         DrawSpriteBlended(SPR_PRESS_ENTER_TEXT, 410, 407, fade);
@@ -96,7 +90,6 @@ Routine ChooseCharacter() {
                 return kFirstStage;
             }
         }
-        WindowPosX = GetWindowX(0);
-        WindowPosY = GetWindowY(0);
+        StoreWindowPosition();
     }
 }

@@ -11,22 +11,16 @@
 #include "platform/text.h"
 #include "platform/timing.h"
 #include "platform/window.h"
+#include "shell/background_colours.h"
+#include "shell/frame_steps.h"
 #include "shell/game_state.h"
 #include "shell/glyph_text.h"
 #include "shell/hiscore_file.h"
-#include "shell/program.h"
 #include "shell/screens.h"
 
 namespace {
 
 constexpr std::int32_t kScoreCap = 99999;
-
-// The title menu's six background colours; the screen starts from the one the title picked
-// and drifts up towards the first.
-constexpr std::uint8_t kBackgroundColours[7][3] = {
-    {0, 0, 0},       {33, 122, 141}, {43, 130, 53}, {0, 83, 83},
-    {103, 103, 103}, {0, 65, 130},   {56, 56, 29},
-};
 
 // The score row is centred on its length: nearest integer to centre + length * step.
 constexpr double kScoreDigitCentre = 401.66666;
@@ -36,12 +30,6 @@ constexpr double kScoreDigitStep = -9.5;
 constexpr int kLetterKeys[26] = {KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F, KEY_G, KEY_H, KEY_I,
                                  KEY_J, KEY_K, KEY_L, KEY_M, KEY_N, KEY_O, KEY_P, KEY_Q, KEY_R,
                                  KEY_S, KEY_T, KEY_U, KEY_V, KEY_W, KEY_X, KEY_Y, KEY_Z};
-
-void DrainEvents() {
-    while (const int event = PollWindowEvent()) {
-        if (event == kEventCloseWindow) EndProgram();
-    }
-}
 
 bool Qualifies() {
     return Score >= HiscoreScores[kHiscoreEntries];
@@ -90,9 +78,10 @@ Routine RunGameOver() {
     std::int32_t fade = 0;
     KeepMenuBackground = 1;
     if (BackgroundIndex >= 1 && BackgroundIndex <= 6) {
-        BackgroundR = kBackgroundColours[BackgroundIndex][0];
-        BackgroundG = kBackgroundColours[BackgroundIndex][1];
-        BackgroundB = kBackgroundColours[BackgroundIndex][2];
+        const BackgroundColour& colour = BackgroundColours[BackgroundIndex];
+        BackgroundR = colour.red;
+        BackgroundG = colour.green;
+        BackgroundB = colour.blue;
     }
     if (SoundMode == 2) {
         if (CurrentStage >= 1 && CurrentStage <= 5) StopSound(17 + CurrentStage);
@@ -101,7 +90,7 @@ Routine RunGameOver() {
     SetWindowTitle(0, " Game Over");
 
     for (;;) {
-        DrainEvents();
+        TakeWindowEvents();
         ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
         DrawSpriteBlended(SPR_GAME_OVER_TEXT, 303, 94, fade);
         DrawSpriteBlended(SPR_YOUR_SCORE_TEXT, 344, 170, fade);
@@ -124,9 +113,11 @@ Routine RunGameOver() {
             Delay(1302);
         }
         if (fade < 255) ++fade;
-        if (BackgroundR < 33) ++BackgroundR;
-        if (BackgroundG < 122) ++BackgroundG;
-        if (BackgroundB < 141) ++BackgroundB;
+        // The colour drifts up towards the first row and settles there or above it.
+        const BackgroundColour& drift = BackgroundColours[1];
+        if (BackgroundR < drift.red) ++BackgroundR;
+        if (BackgroundG < drift.green) ++BackgroundG;
+        if (BackgroundB < drift.blue) ++BackgroundB;
 
         ReadKeyboard();
         // Backspace deletes no letter: like Esc, it ends the entry with what is typed.
@@ -153,7 +144,6 @@ Routine RunGameOver() {
             SaveHiscores();
             return Routine::ShowHiscoreTable;
         }
-        WindowPosX = GetWindowX(0);
-        WindowPosY = GetWindowY(0);
+        StoreWindowPosition();
     }
 }

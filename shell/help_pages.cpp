@@ -5,8 +5,8 @@
 #include "platform/sprites.h"
 #include "platform/timing.h"
 #include "platform/window.h"
+#include "shell/frame_steps.h"
 #include "shell/game_state.h"
-#include "shell/program.h"
 #include "shell/screens.h"
 
 namespace {
@@ -22,12 +22,6 @@ constexpr HelpPageLayout kHelpPages[2] = {
     {SPR_CREDITS_PAGE, 1, 13},
 };
 
-void DrainEvents() {
-    while (const int event = PollWindowEvent()) {
-        if (event == kEventCloseWindow) EndProgram();
-    }
-}
-
 bool NextKeyDown() {
     return IsKeyDown(KEY_ESCAPE) || IsKeyDown(KEY_PAGE_DOWN) || IsKeyDown(KEY_RIGHT);
 }
@@ -42,7 +36,7 @@ Routine ShowHelpPages() {
     SetWindowTitle(0, " Pelloran - Collect morlets and win!");
 
     for (;;) {
-        DrainEvents();
+        TakeWindowEvents();
         ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
         const HelpPageLayout& page = kHelpPages[HelpPage == 1 ? 1 : 0];
         DrawSpriteBlended(page.sprite, page.x, page.y, fade);
@@ -61,7 +55,6 @@ Routine ShowHelpPages() {
             fade = 0;
             HelpPage = 1;
         }
-        WindowPosX = GetWindowX(0);
-        WindowPosY = GetWindowY(0);
+        StoreWindowPosition();
     }
 }

@@ -9,9 +9,9 @@
 #include "platform/text.h"
 #include "platform/timing.h"
 #include "platform/window.h"
+#include "shell/frame_steps.h"
 #include "shell/game_state.h"
 #include "shell/glyph_text.h"
-#include "shell/program.h"
 #include "shell/screens.h"
 
 namespace {
@@ -23,12 +23,6 @@ constexpr int kRowTop = 141;
 constexpr int kRowStep = 30;
 // The arrows are a little taller than the glyphs, so they stand 4 px higher than their row.
 constexpr int kArrowTop = 137;
-
-void DrainEvents() {
-    while (const int event = PollWindowEvent()) {
-        if (event == kEventCloseWindow) EndProgram();
-    }
-}
 
 }  // namespace
 
@@ -47,7 +41,7 @@ Routine ShowHiscoreTable() {
     std::int32_t fade = 0;
 
     for (;;) {
-        DrainEvents();
+        TakeWindowEvents();
         ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
         DrawSpriteBlended(SPR_HISCORES_TEXT, 317, 94, fade);
         DrawSpriteBlended(SPR_PRESS_ESC_TEXT, 492, 550, fade);
@@ -72,7 +66,6 @@ Routine ShowHiscoreTable() {
             Delay(301);
             return Routine::RunTitleMenu;
         }
-        WindowPosX = GetWindowX(0);
-        WindowPosY = GetWindowY(0);
+        StoreWindowPosition();
     }
 }

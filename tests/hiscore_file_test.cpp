@@ -20,6 +20,7 @@
 #include "shell/game_state.h"
 #include "shell/hiscore_file.h"
 #include "shell/screens.h"
+#include "tests/hiscore_fixtures.h"
 
 namespace {
 
@@ -55,28 +56,6 @@ const Table kPlayedTable = {{"ann", 98765}, {"bob", 45210}, {"cy", 31000}, {"d",
 
 bool operator==(const Entry& a, const Entry& b) {
     return a.name == b.name && a.score == b.score;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string Joined(const std::vector<std::string>& lines, const std::string& ending) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + ending;
-    return bytes;
-}
-
-fs::path FixturePath(const std::string& name) {
-    return fs::path(__FILE__).parent_path() / "fixtures/hiscores" / name;
 }
 
 class HiscoreFileTest : public ::testing::Test {
@@ -155,7 +134,7 @@ TEST_F(HiscoreFileTest, TheFileHoldsFortyFourCrLfLinesWithItsLabelAndTag) {
     PutTable(kPlayedTable);
     SaveHiscores();
     const std::string bytes = ReadBytes(File());
-    EXPECT_EQ(bytes, Joined(HiscoreFileLines(), "\r\n"));
+    EXPECT_EQ(bytes, JoinLines(HiscoreFileLines(), "\r\n"));
     const std::vector<std::string> lines = HiscoreFileLines();
     EXPECT_EQ(lines[42], "Hiscores");
     EXPECT_EQ(lines[43], "Pelloran by TALVERINE");
@@ -173,16 +152,16 @@ TEST_F(HiscoreFileTest, TheFileHoldsFortyFourCrLfLinesWithItsLabelAndTag) {
 // every player's file unreadable.
 TEST_F(HiscoreFileTest, FixturesMatchTheWriterByteForByte) {
     PutTable(kDefaultTable);
-    EXPECT_EQ(Joined(HiscoreFileLines(), "\r\n"), ReadBytes(FixturePath("default.dat")));
+    EXPECT_EQ(JoinLines(HiscoreFileLines(), "\r\n"), FixtureBytes("default.dat"));
     PutTable(Uniform("zzz", 99999));
-    EXPECT_EQ(Joined(HiscoreFileLines(), "\r\n"), ReadBytes(FixturePath("largest.dat")));
+    EXPECT_EQ(JoinLines(HiscoreFileLines(), "\r\n"), FixtureBytes("largest.dat"));
     PutTable(kPlayedTable);
-    EXPECT_EQ(Joined(HiscoreFileLines(), "\r\n"), ReadBytes(FixturePath("played.dat")));
+    EXPECT_EQ(JoinLines(HiscoreFileLines(), "\r\n"), FixtureBytes("played.dat"));
 }
 
 std::string WithLine(std::vector<std::string> lines, int number, const std::string& text) {
     lines[number - 1] = text;
-    return Joined(lines, "\r\n");
+    return JoinLines(lines, "\r\n");
 }
 
 std::string Increased(const std::string& number, long long by) {
@@ -201,8 +180,8 @@ TEST_F(HiscoreFileTest, RefusedFilesGiveTheErrTable) {
         {"a score changed by one point", WithLine(lines, 32, Increased(lines[31], 27))},
         // Line 2 is the first letter of entry 1 (multiplier 37): "a" becomes "b".
         {"a letter changed", WithLine(lines, 2, Increased(lines[1], 37))},
-        {"a byte-order mark", "\xEF\xBB\xBF" + Joined(lines, "\r\n")},
-        {"cut after line 20", Joined(cut, "\r\n")},
+        {"a byte-order mark", "\xEF\xBB\xBF" + JoinLines(lines, "\r\n")},
+        {"cut after line 20", JoinLines(cut, "\r\n")},
         {"the tag in another case", WithLine(lines, 44, "Pelloran By TALVERINE")},
         {"a leading zero on a score line", WithLine(lines, 33, "0" + lines[32])},
         {"the check line changed", WithLine(lines, 1, "9" + lines[0].substr(1))},
@@ -224,18 +203,18 @@ TEST_F(HiscoreFileTest, AcceptedVariantsKeepTheTable) {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"as written", Joined(lines, "\r\n")},
+        {"as written", JoinLines(lines, "\r\n")},
         {"line 43 changed", WithLine(lines, 43, "anything at all")},
-        {"LF line ends", Joined(lines, "\n")},
-        {"CR line ends", Joined(lines, "\r")},
+        {"LF line ends", JoinLines(lines, "\n")},
+        {"CR line ends", JoinLines(lines, "\r")},
         {"no line end after the tag",
-         Joined(lines, "\r\n").substr(0, Joined(lines, "\r\n").size() - 2)},
+         JoinLines(lines, "\r\n").substr(0, JoinLines(lines, "\r\n").size() - 2)},
         // +1 on a line whose multiplier is 37 truncates to the same letter.
         {"a code line off by less than its multiplier", WithLine(lines, 2, Increased(lines[1], 1))},
         {"a score line raised by less than its multiplier",
          WithLine(lines, 32, Increased(lines[31], 3))},
         {"text after a score", WithLine(lines, 34, lines[33] + "xyz")},
-        {"lines after line 44", Joined(longer, "\r\n")},
+        {"lines after line 44", JoinLines(longer, "\r\n")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LoadFrom(c.bytes), kPlayedTable) << c.what;
@@ -259,7 +238,7 @@ TEST_F(HiscoreFileTest, AMissingFileIsCreatedEmptyAndLeavesTheDefaultTable) {
 
 TEST_F(HiscoreFileTest, AReadOnlyFileStillLoads) {
     PutTable(kPlayedTable);
-    WriteBytes(File(), Joined(HiscoreFileLines(), "\r\n"));
+    WriteBytes(File(), JoinLines(HiscoreFileLines(), "\r\n"));
     chmod(File().c_str(), 0444);
     SetDefaultHiscoreTable();
     TakeHiscoreFileLines(ReadLinesFromFile(File().string(), kHiscoreFileReadLimit));
@@ -275,13 +254,13 @@ TEST_F(HiscoreFileTest, HostileFilesNeitherCrashNorHang) {
                                              "4294967296"};
     for (const std::string& number : limits) {
         std::vector<std::string> lines(44, number);
-        EXPECT_EQ(LoadFrom(Joined(lines, "\r\n")), Uniform("err", 1000)) << number;
+        EXPECT_EQ(LoadFrom(JoinLines(lines, "\r\n")), Uniform("err", 1000)) << number;
     }
     // A huge file is read only as far as the limit; the rest counts as the end of the file.
     std::string huge(8 << 20, '7');
     EXPECT_EQ(LoadFrom(huge), Uniform("err", 1000));
     PutTable(kPlayedTable);
-    EXPECT_EQ(LoadFrom(Joined(HiscoreFileLines(), "\r\n") + std::string(1 << 20, 'x')),
+    EXPECT_EQ(LoadFrom(JoinLines(HiscoreFileLines(), "\r\n") + std::string(1 << 20, 'x')),
               kPlayedTable);
 }
 

@@ -10,43 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/headless.h"
+#include "tests/hiscore_fixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using Args = std::vector<std::string>;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string Fixture(const std::string& name) {
-    return ReadBytes(fs::path(__FILE__).parent_path() / "fixtures/hiscores" / name);
-}
-
-std::vector<std::string> SplitCrLf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", pos)) != std::string::npos; pos = end + 2) {
-        lines.push_back(bytes.substr(pos, end - pos));
-    }
-    return lines;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines, const std::string& ending) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + ending;
-    return bytes;
-}
 
 // The trace lines of one kind without their frame numbers, e.g. every "delay" as "delay 199".
 std::vector<std::string> Events(const HeadlessRun& run, const std::string& prefix) {
@@ -159,7 +129,7 @@ TEST(GameOver, AQualifyingScoreIsEnteredSavedAndReadBackAtTheNextStart) {
 }
 
 TEST(HiscoreFile, StartUpTakesTheTableTheDefaultOrTheErrTable) {
-    const std::vector<std::string> played = SplitCrLf(Fixture("played.dat"));
+    const std::vector<std::string> played = SplitCrLf(FixtureBytes("played.dat"));
     const std::vector<std::string> played_names = {"ann", "bob", "cy",  "d",   "",
                                                    "eve", "fay", "gus", "hal", "ivo"};
     auto with_line = [&](int number, const std::string& text) {
@@ -176,11 +146,11 @@ TEST(HiscoreFile, StartUpTakesTheTableTheDefaultOrTheErrTable) {
         std::string bytes;
         std::vector<std::string> names;
     } cases[] = {
-        {"as written", Fixture("played.dat"), played_names},
+        {"as written", FixtureBytes("played.dat"), played_names},
         {"line 43 changed", with_line(43, "Highscores!"), played_names},
         {"LF line ends", JoinLines(played, "\n"), played_names},
         {"a score line changed", with_line(33, std::to_string(std::stoll(played[32]) + 1000)), err},
-        {"a byte-order mark", "\xEF\xBB\xBF" + Fixture("played.dat"), err},
+        {"a byte-order mark", "\xEF\xBB\xBF" + FixtureBytes("played.dat"), err},
         {"cut after line 20", JoinLines(first_twenty, "\r\n"), err},
         {"an empty file", "", defaults},
     };
@@ -288,11 +258,11 @@ TEST(GameOver, EscOrBackspaceEndsTheEntryWithTheLettersTypedSoFar) {
 TEST(GameOver, ClosingDuringNameEntryWritesNothing) {
     for (const char* script : {"1 A\n1 B\nclose\n", "1 A\n1 B\n1 C\nclose\n", "20\nclose\n"}) {
         DataFolder data;
-        WriteBytes(data.File(), Fixture("played.dat"));
+        WriteBytes(data.File(), FixtureBytes("played.dat"));
         const HeadlessRun run = RunHeadless(
             Plus(data.Arg(), {"--start", "RunGameOver", "--set", "Score=99999"}), script);
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(ReadBytes(data.File()), Fixture("played.dat")) << script;
+        EXPECT_EQ(ReadBytes(data.File()), FixtureBytes("played.dat")) << script;
         EXPECT_TRUE(LinesWithEvent(run, "screen ShowHiscoreTable").empty()) << script;
     }
 }
@@ -433,6 +403,29 @@ TEST(HiscoreScreen, DrawsTheTableWithGlyphsAndTheArrowsAtTheNewEntry) {
 
     const HeadlessRun plain = RunHeadless({"--draws", "--start", "ShowHiscoreTable"}, "1\n");
     EXPECT_EQ(DrawsOfFrame(plain, 0).size(), 2u + 30u + 40u);
+
+    // A glyph row keeps its grid: a character without a glyph leaves its slot empty, and a
+    // number longer than its row shows its first digits only.
+    const HeadlessRun odd =
+        RunHeadless({"--draws", "--start", "ShowHiscoreTable", "--set", "HiscoreNames[1]=A1b",
+                     "--set", "HiscoreScores[1]=123456", "--set", "HiscoreScores[2]=-42"},
+                    "1\n");
+    const std::vector<std::string> draws = DrawsOfFrame(odd, 0);
+    auto row = [&](const std::string& y, int from_x, int to_x) {
+        std::vector<std::string> found;
+        for (const std::string& d : draws) {
+            std::istringstream fields(d);
+            int sprite = 0, x = 0, top = 0;
+            fields >> sprite >> x >> top;
+            if (std::to_string(top) == y && x >= from_x && x <= to_x) found.push_back(d);
+        }
+        return found;
+    };
+    EXPECT_EQ(row("171", 100, 300), std::vector<std::string>{"52 236 171 0"});
+    EXPECT_EQ(row("171", 400, 700),
+              (std::vector<std::string>{"21 492 171 0", "22 515 171 0", "23 538 171 0",
+                                        "24 561 171 0", "25 584 171 0"}));
+    EXPECT_EQ(row("201", 400, 700), (std::vector<std::string>{"24 515 201 0", "22 538 201 0"}));
 }
 
 TEST(HiscoreScreen, EscOrBackspaceClicksWaitsAndReturnsToTheTitle) {
