@@ -100,10 +100,14 @@ void DrawPlayer(const StageTable& stage) {
         DrawSpriteBlended(MoveRight == 1 ? PlayerSpriteRight : PlayerSpriteLeft, PlayerX, PlayerY,
                           255);
     } else if (PlayerFadeState == 1) {
-        if (PlayerFade <= 253) PlayerFade += 2;
-        DrawSpriteBlended(PlayerSpriteRight, PlayerFadeX, PlayerFadeY, 255 - PlayerFade);
-        if (PlayerFade >= 254) EndPlayerDeath(stage);
+        if (FadeOutPlayer()) EndPlayerDeath(stage);
     }
+}
+
+bool FadeOutPlayer() {
+    if (PlayerFade <= 253) PlayerFade += 2;
+    DrawSpriteBlended(PlayerSpriteRight, PlayerFadeX, PlayerFadeY, 255 - PlayerFade);
+    return PlayerFade >= 254;
 }
 
 void DrawHearts() {

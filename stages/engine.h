@@ -206,6 +206,9 @@ void DrawStatusDigits();
 // The walking ghost, or the dying ghost with its fade and, when it has run out, the end of the
 // death (EndPlayerDeath).
 void DrawPlayer(const StageTable& stage);
+// One drawn frame of a vanishing ghost (a death, stage 2's ponds): PlayerFade +2 up to 254, the
+// right-facing ghost at (PlayerFadeX, PlayerFadeY) with 255 - PlayerFade; true once run out.
+bool FadeOutPlayer();
 void DrawHearts();
 // The LEVEL banner with the stage's digit while FrameCounter is at most 400.
 void DrawLevelBanner(const StageTable& stage);

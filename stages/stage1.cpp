@@ -279,8 +279,7 @@ Routine RunStage1() {
         TestEnemiesInHole();
         TakeBonusItems();
         if (FadeOutAfterLastLife(kStage1)) return Routine::RunGameOver;  // H
-        // Until stage 2 is built the meadow follows itself.
-        if (TimeRanOut()) return Routine::RunStage1;
+        if (TimeRanOut()) return Routine::RunStage2;
         MakeStatusTexts();        // I
         UpdateHiscorePlace();     // J
         SetPlayTitle();           // K

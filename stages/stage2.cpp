@@ -1,4 +1,145 @@
-// Placeholder until the stage is built.
-#include "shell/screens.h"
+// Stage 2 of play, the hedge garden: set-up and frame loop on the shared engine.
+#include "stages/stage2.h"
 
-Routine RunStage2() { return Routine::RunTitleMenu; }
+#include "assets/sound_catalogue.h"
+#include "assets/sprite_catalogue.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "shell/game_state.h"
+#include "shell/screens.h"
+#include "stages/pickup_tables.h"
+#include "stages/stage_state.h"
+
+namespace {
+
+void PlaceBottle(int k) {
+    PlaceClearOfFirsAndPonds(kBottleKinds[k].sprite, BottleX[k], BottleY[k]);
+    BottleTaken[k] = 0;
+}
+
+void PlaceBonusItem(int k) {
+    PlaceClearOfFirsAndPonds(kBonusKinds[k].sprite, BonusX[k], BonusY[k]);
+}
+
+}  // namespace
+
+// The firs hold the player and the enemies alike; the field's right limit lies well left of
+// the hedge column and the top limit just below the hedge row. Only the bottom limit differs:
+// an enemy may still step down from y 549, the ghost may not.
+constexpr ObstacleBox kFirBoxes[5] = {
+    {0, 0, 0, 0},        {-53, 50, -40, 105},  // right
+    {0, 70, -40, 105},                         // left
+    {-20, 60, 0, 150},                         // up
+    {-40, 60, -53, 100},                       // down
+};
+
+const StageTable kStage2 = {
+    .start_x = 702,
+    .start_y = 544,
+    .player_walk = {{706, 0, 34, 549},
+                    nullptr,
+                    2,
+                    {kFirBoxes[0], kFirBoxes[1], kFirBoxes[2], kFirBoxes[3], kFirBoxes[4]}},
+    .enemy_walk = {{706, 0, 34, 550},
+                   nullptr,
+                   2,
+                   {kFirBoxes[0], kFirBoxes[1], kFirBoxes[2], kFirBoxes[3], kFirBoxes[4]}},
+    .enemy_speed_top = 0,
+    // Red stays black; the field shows once green has passed 80, before it reaches 83.
+    .fade_target = {0, 83, 83},
+    .shown_channel = 1,
+    .shown_above = 80,
+    .game_over_below = 10,
+    .escape_unpauses = true,
+    .music = SND_STAGE2_MUSIC,
+    .music_volume = 28,
+    .music_fade_slope = 2.11,
+    .music_fade_offset = 6.88,
+    .level_digit = SPR_DIGIT_2,
+    .place_bottle = PlaceBottle,
+    .after_death_end = nullptr,
+};
+
+namespace {
+
+void SetUpStage2() {
+    // Stage 2 starts running even when stage 1 ended paused: kept paused, it would count its
+    // whole countdown down on a black screen.
+    BeginStageRun();
+    CurrentStage = 2;
+    RollEnemyCostume();
+    ResetPickups();
+    PlayerX = kStage2.start_x;
+    PlayerY = kStage2.start_y;
+    LayOutHedgeGarden();
+    ParkBolt();
+    ResetEnemies();
+    PlaceBottlesAndBonusItems(kStage2, PlaceBonusItem);
+    HideFieldInBlack();
+    PlacePondsAndHedge();
+    StartStageMusic(kStage2, SND_STAGE1_MUSIC);
+}
+
+void DrawStage2() {
+    DrawSlotFrames();
+    // The bottles lie under the status icons and under the whole garden.
+    AdvanceBottleFades();
+    DrawBottles();
+    DrawFilledSlots();
+    DrawSetDisplays();
+    DrawHedgeGarden();
+    DrawBonusItems();
+    DrawEnemies();
+    DrawBolt();
+    DrawStatusDigits();
+    DrawPlayer(kStage2);
+    FadeIntoPonds();
+    DrawHearts();
+    DrawLevelBanner(kStage2);
+    DrawPauseSign();
+}
+
+void RunStage2Logic() {
+    // Fading into pond 1 the ghost is held in the pond; dying or fading into pond 2 it walks on.
+    if (PlayerFadeState != 2) StepPlayer(kStage2);
+    CheckTimedEvents();
+    FadeInField(kStage2);
+    MoveBolt();
+    FadeDyingEnemies();
+    WanderEnemies(kStage2);
+    TakeBottles(kStage2);
+    PaySetBonuses();
+    FadeSetDisplays();
+}
+
+}  // namespace
+
+Routine RunStage2() {
+    SetUpStage2();
+    for (;;) {
+        DrainWindowEvents();
+        ClearToBackground();
+        if (FieldHidden == 0) DrawStage2();
+        FlipBuffers();
+        if (Paused == 0) RunStage2Logic();
+        ReadKeyboard();
+        ReadMoveKeys();
+        FireBolt();
+        // The toggle comes first, so Esc while paused unpauses before it leaves.
+        TogglePause(kStage2);
+        if (LeaveOnEscape()) return Routine::RunTitleMenu;
+        TestPondEntries();
+        TestEnemyTouches();
+        TestBoltHits();
+        TakeBonusItems();
+        if (FadeOutAfterLastLife(kStage2)) return Routine::RunGameOver;
+        // Stage 3 is not built yet: until it is, the garden comes round again.
+        if (TimeRanOut()) return Routine::RunStage2;
+        MakeStatusTexts();
+        UpdateHiscorePlace();
+        SetPlayTitle();
+        AdvanceStageClock();
+        FadeStageMusic(kStage2);
+        StoreWindowPosition();
+    }
+}
