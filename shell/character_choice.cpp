@@ -40,9 +40,7 @@ constexpr CharacterLabel kCharacters[10] = {
     {SPR_PUNK_RIGHT, 635, -2, SPR_DIGIT_0, 651, KEY_0, KEY_PAD0},
 };
 
-// Until the first stage is playable, a chosen character goes straight to the game-over
-// screen with the new game's score, so that the shell can be played end to end.
-constexpr Routine kFirstStage = Routine::RunGameOver;
+
 
 }  // namespace
 
@@ -80,14 +78,14 @@ Routine ChooseCharacter() {
         if (IsKeyDown(KEY_RETURN) || IsKeyDown(KEY_PAD_ENTER)) {
             ChosenCharacter = static_cast<std::int8_t>(RandomBetween(10, 1));
             Delay(199);
-            return kFirstStage;
+            return Routine::RunStage1;
         }
         for (int k = 1; k <= 10; ++k) {
             const CharacterLabel& c = kCharacters[k - 1];
             if (IsKeyDown(c.main_key) || IsKeyDown(c.keypad_key)) {
                 ChosenCharacter = static_cast<std::int8_t>(k);
                 Delay(199);
-                return kFirstStage;
+                return Routine::RunStage1;
             }
         }
         StoreWindowPosition();

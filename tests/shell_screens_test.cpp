@@ -470,7 +470,7 @@ TEST(CharacterChoice, DigitAndKeypadKeysPickTheirCharacter) {
             std::string("1 ") + c.keys + "\n");
         EXPECT_EQ(StateValue(run, "ChosenCharacter"), c.character) << c.keys;
         EXPECT_EQ(LinesMatching(run, "1 delay 199").size(), 1u) << c.keys;
-        EXPECT_EQ(LinesMatching(run, "1 screen RunGameOver").size(), 1u) << c.keys;
+        EXPECT_EQ(LinesMatching(run, "1 screen RunStage1").size(), 1u) << c.keys;
         EXPECT_EQ(StateValue(run, "Lives"), "5");
         EXPECT_EQ(StateValue(run, "Score"), "0");
         EXPECT_EQ(StateValue(run, "EnemySpeedMax"), "7");
@@ -546,16 +546,32 @@ TEST(HelpPages, TheNextKeyTurnsThePageThenLeaves) {
 
 // ---------------------------------------------------------------- the whole shell
 
-TEST(Shell, AGameFromTheTitleEndsInTheHiscoreTable) {
-    DataFolder data;
-    // Return on the first item, the fifth ghost, then a score of 0 does not qualify.
-    const HeadlessRun run =
-        RunHeadless(Plus(data.Arg(), {"--state"}), "3\n1 Return\n2\n1 5\n2\n1 Esc\n3\n1 Esc\n3\n");
+TEST(Shell, FromTheTitleThroughTheCharacterChoiceToTheFirstStageAndBack) {
+    // Return on the first item, then the fifth ghost; Esc in the stage leads to the title.
+    const HeadlessRun run = RunHeadless({"--state"}, "3\n1 Return\n2\n1 5\n3\n1 Esc\n3\n");
     EXPECT_EQ(Events(run, "screen"),
               (std::vector<std::string>{"screen LoadHiscores", "screen RunTitleMenu",
-                                        "screen ChooseCharacter", "screen RunGameOver",
-                                        "screen ShowHiscoreTable", "screen RunTitleMenu"}));
-    EXPECT_EQ(StateValue(run, "ChosenCharacter"), "0");  // the title clears it again
+                                        "screen ChooseCharacter", "screen RunStage1",
+                                        "screen RunTitleMenu"}));
+    EXPECT_EQ(StateValue(run, "Lives"), "5");
+}
+
+TEST(Shell, AGameOverLeadsThroughTheHiscoreTableBackToTheTitle) {
+    DataFolder data;
+    const HeadlessRun run = RunHeadless(
+        Plus(data.Arg(), {"--state", "--start", "RunGameOver", "--set", "CurrentStage=1"}),
+        "1 Esc\n2\n1 Esc\n3\n");
+    EXPECT_EQ(Events(run, "screen"),
+              (std::vector<std::string>{"screen RunGameOver", "screen ShowHiscoreTable",
+                                        "screen RunTitleMenu"}));
+    // The game-over music plays on through the hiscore screen; the title starts its own
+    // music again and then stops the game-over piece.
+    const int title = IndexOfLine(run, "4 screen RunTitleMenu");
+    ASSERT_GE(title, 0);
+    const int title_music = IndexOfLine(run, "4 sound play 16", title);
+    EXPECT_GT(title_music, title);
+    EXPECT_GT(IndexOfLine(run, "4 sound stop 17", title_music), title_music);
+    EXPECT_EQ(StateValue(run, "GameOverMusicOn"), "0");
     EXPECT_EQ(SplitCrLf(ReadBytes(data.File())).size(), 44u);
 }
 
