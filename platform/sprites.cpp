@@ -25,6 +25,25 @@ struct Sprite {
 std::vector<std::unique_ptr<Sprite>> sprites;
 Sprite* drawing_target = nullptr;
 
+// The sprites of the last screen, kept for their storage: every title entry frees all sprites
+// and creates the same ones again, and reusing the buffers spares the system fresh pages.
+std::vector<std::unique_ptr<Sprite>> spare_sprites;
+
+std::unique_ptr<Sprite> TakeSpare(std::size_t pixel_count) {
+    std::size_t best = spare_sprites.size();
+    for (std::size_t i = 0; i < spare_sprites.size(); ++i) {
+        const std::size_t capacity = spare_sprites[i]->pixels.capacity();
+        if (capacity >= pixel_count &&
+            (best == spare_sprites.size() || capacity < spare_sprites[best]->pixels.capacity()))
+            best = i;
+    }
+    if (best == spare_sprites.size()) return std::make_unique<Sprite>();
+    std::unique_ptr<Sprite> sprite = std::move(spare_sprites[best]);
+    spare_sprites[best] = std::move(spare_sprites.back());
+    spare_sprites.pop_back();
+    return sprite;
+}
+
 bool screen_open = false;
 int screen_width = 0;
 int screen_height = 0;
@@ -81,6 +100,9 @@ void CloseScreenNow() {
 }
 
 void FreeAllSpritesNow() {
+    spare_sprites.clear();
+    for (auto& sprite : sprites)
+        if (sprite) spare_sprites.push_back(std::move(sprite));
     sprites.clear();
     drawing_target = nullptr;
 }
@@ -105,11 +127,12 @@ void CreateSprite(int number, int width, int height, int mode) {
     if (number < 0 || width <= 0 || height <= 0) return;
     if (static_cast<std::size_t>(number) >= sprites.size()) sprites.resize(number + 1);
     if (drawing_target == sprites[number].get()) drawing_target = nullptr;
-    auto sprite = std::make_unique<Sprite>();
+    const std::size_t pixel_count = static_cast<std::size_t>(width) * height;
+    auto sprite = TakeSpare(pixel_count);
     sprite->width = width;
     sprite->height = height;
     sprite->has_mask = (mode == kSpritePixelMask);
-    sprite->pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    sprite->pixels.assign(pixel_count, 0);
     sprite->opaque.assign(sprite->pixels.size(), 0);
     sprites[number] = std::move(sprite);
 }
