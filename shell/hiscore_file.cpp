@@ -1,5 +1,6 @@
 #include "shell/hiscore_file.h"
 
+#include <array>
 #include <cstdint>
 
 #include "platform/files.h"
@@ -62,6 +63,34 @@ int NameCode(const std::string& name, int p) {
     return GetCharCode(GetSubstring(name, p, 1));
 }
 
+// The texts of the file's lines by line number; index 0 is unused.
+using LineTexts = std::array<std::string, kHiscoreFileLines + 1>;
+// Character codes by entry and position, codes[j][p]; 0 where a name has no character.
+using NameCodes = std::array<std::array<int, 4>, kHiscoreEntries + 1>;
+
+// Fills the 30 code lines and gives the wrapping 32-bit sum of their values.
+std::uint32_t EncodeCodeLines(const NameCodes& codes, LineTexts& texts) {
+    std::uint32_t sum = 0;
+    for (int p = 1; p <= 3; ++p) {
+        for (int j = 1; j <= kHiscoreEntries; ++j) {
+            const std::int64_t value = Scramble(codes[j][p], CodeLine(p, j));
+            texts[CodeLine(p, j)] = FormatInteger(value);
+            sum += static_cast<std::uint32_t>(value);
+        }
+    }
+    return sum;
+}
+
+// Four characters per entry: the first of its three code lines, then of its score line.
+std::string CheckLine(const LineTexts& texts) {
+    std::string check;
+    for (int j = 1; j <= kHiscoreEntries; ++j) {
+        for (int p = 1; p <= 3; ++p) check += GetLeftPart(texts[CodeLine(p, j)], 1);
+        check += GetLeftPart(texts[ScoreLine(j)], 1);
+    }
+    return check;
+}
+
 const std::string& LineOf(const std::vector<std::string>& lines, int number) {
     static const std::string kEmpty;
     return number <= static_cast<int>(lines.size()) ? lines[number - 1] : kEmpty;
@@ -89,31 +118,21 @@ void SetPlaceholderHiscoreTable() {
 }
 
 std::vector<std::string> HiscoreFileLines() {
-    std::vector<std::string> lines(kHiscoreFileLines);
-    std::uint32_t sum = 0;
-    for (int p = 1; p <= 3; ++p) {
-        for (int j = 1; j <= kHiscoreEntries; ++j) {
-            const std::int64_t value = Scramble(NameCode(HiscoreNames[j], p), CodeLine(p, j));
-            lines[CodeLine(p, j) - 1] = FormatInteger(value);
-            sum += static_cast<std::uint32_t>(value);
-        }
-    }
+    NameCodes codes{};
     for (int j = 1; j <= kHiscoreEntries; ++j) {
-        lines[ScoreLine(j) - 1] = FormatInteger(Scramble(HiscoreScores[j], CodeLine(3, j)));
+        for (int p = 1; p <= 3; ++p) codes[j][p] = NameCode(HiscoreNames[j], p);
+    }
+    LineTexts texts;
+    std::uint32_t sum = EncodeCodeLines(codes, texts);
+    for (int j = 1; j <= kHiscoreEntries; ++j) {
+        texts[ScoreLine(j)] = FormatInteger(Scramble(HiscoreScores[j], CodeLine(3, j)));
         sum += static_cast<std::uint32_t>(HiscoreScores[j]);
     }
-    lines[41] = FormatInteger(Checksum(sum));
-    std::string check;
-    for (int j = 1; j <= kHiscoreEntries; ++j) {
-        check += GetLeftPart(lines[CodeLine(1, j) - 1], 1);
-        check += GetLeftPart(lines[CodeLine(2, j) - 1], 1);
-        check += GetLeftPart(lines[CodeLine(3, j) - 1], 1);
-        check += GetLeftPart(lines[ScoreLine(j) - 1], 1);
-    }
-    lines[0] = check;
-    lines[42] = kHiscoreFileLabel;
-    lines[43] = kHiscoreFileTag;
-    return lines;
+    texts[1] = CheckLine(texts);
+    texts[42] = FormatInteger(Checksum(sum));
+    texts[43] = kHiscoreFileLabel;
+    texts[44] = kHiscoreFileTag;
+    return std::vector<std::string>(texts.begin() + 1, texts.end());
 }
 
 void TakeHiscoreFileLines(const std::vector<std::string>& lines) {
@@ -121,7 +140,7 @@ void TakeHiscoreFileLines(const std::vector<std::string>& lines) {
 
     // Names: each line decodes to one UTF-16 code unit; a 0 ends the name, so a short name
     // written with 0 for its missing characters reads back as the same short name.
-    int codes[kHiscoreEntries + 1][4] = {};
+    NameCodes codes{};
     std::string names[kHiscoreEntries + 1];
     for (int j = 1; j <= kHiscoreEntries; ++j) {
         bool ended = false;
@@ -152,33 +171,23 @@ void TakeHiscoreFileLines(const std::vector<std::string>& lines) {
 
     const std::int64_t v = ParseInteger(LineOf(lines, 42));
     const std::int64_t unmixed =
-        static_cast<std::int64_t>(static_cast<std::uint64_t>(v / kChecksumMultiplier2) -
-                                  kChecksumAddend) /
+        static_cast<std::int64_t>(
+            static_cast<std::uint64_t>(v / static_cast<std::int64_t>(kChecksumMultiplier2)) -
+            kChecksumAddend) /
         static_cast<std::int64_t>(kChecksumMultiplier1);
     const std::int32_t t = LowWord(unmixed);
 
     // The names are verified through their re-encoding, not through the code lines as read:
     // a code line that truncates to the same character is as good as the one written.
-    std::uint32_t sum = 0;
-    std::string fresh[kHiscoreFileLines + 1];
-    for (int p = 1; p <= 3; ++p) {
-        for (int j = 1; j <= kHiscoreEntries; ++j) {
-            const std::int64_t value = Scramble(codes[j][p], CodeLine(p, j));
-            fresh[CodeLine(p, j)] = FormatInteger(value);
-            sum += static_cast<std::uint32_t>(value);
-        }
-    }
-    for (int j = 1; j <= kHiscoreEntries; ++j) sum += static_cast<std::uint32_t>(scores[j]);
-    std::string check;
+    LineTexts fresh;
+    std::uint32_t sum = EncodeCodeLines(codes, fresh);
     for (int j = 1; j <= kHiscoreEntries; ++j) {
-        check += GetLeftPart(fresh[CodeLine(1, j)], 1);
-        check += GetLeftPart(fresh[CodeLine(2, j)], 1);
-        check += GetLeftPart(fresh[CodeLine(3, j)], 1);
-        check += GetLeftPart(LineOf(lines, ScoreLine(j)), 1);
+        sum += static_cast<std::uint32_t>(scores[j]);
+        fresh[ScoreLine(j)] = LineOf(lines, ScoreLine(j));  // the score lines as they were read
     }
 
     const bool accepted = t == static_cast<std::int32_t>(sum) &&
-                          StringsEqual(check, LineOf(lines, 1)) &&
+                          StringsEqual(CheckLine(fresh), LineOf(lines, 1)) &&
                           StringsEqual(LineOf(lines, 44), kHiscoreFileTag);
     if (!accepted) {
         SetPlaceholderHiscoreTable();
