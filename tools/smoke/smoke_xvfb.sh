@@ -1,0 +1,27 @@
+#!/bin/bash
+# The real game under a virtual X display: it opens its window, runs for a while, and ends
+# with status 0 when the window is asked to close. Skipped (77) where Xvfb is missing.
+# usage: smoke_xvfb.sh PELLORAN CLOSE_WINDOW [SECONDS [SCREENSHOT.png]]
+game=$1
+closer=$2
+seconds=${3:-2}
+shot=$4
+command -v xvfb-run > /dev/null || { echo "no xvfb-run: skipped"; exit 77; }
+[ -x "$closer" ] || { echo "no close-window tool: skipped"; exit 77; }
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+export XDG_DATA_HOME=$data
+# Without a sound card SDL's dummy driver keeps the run quiet; the game runs silently anyway.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    game=$1 closer=$2 seconds=$3 shot=$4
+    "$game" & pid=$!
+    sleep "$seconds"
+    if [ -n "$shot" ] && command -v import > /dev/null; then import -window root "$shot"; fi
+    if ! "$closer" " Pelloran v1.1"; then
+        echo "the game window never appeared"; kill $pid; wait $pid; exit 1
+    fi
+    wait $pid; status=$?
+    echo "the game ended with status $status"
+    exit $status
+' smoke "$game" "$closer" "$seconds" "$shot"
