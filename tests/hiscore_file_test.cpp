@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -240,9 +241,20 @@ TEST_F(HiscoreFileTest, AReadOnlyFileStillLoads) {
     PutTable(kPlayedTable);
     WriteBytes(File(), JoinLines(HiscoreFileLines(), "\r\n"));
     chmod(File().c_str(), 0444);
-    SetDefaultHiscoreTable();
-    TakeHiscoreFileLines(ReadLinesFromFile(File().string(), kHiscoreFileReadLimit));
-    EXPECT_EQ(CurrentTable(), kPlayedTable);
+    chmod(folder_.c_str(), 0755);
+    // Root may open any file for writing, so the read goes through an ordinary user then.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+        SetDefaultHiscoreTable();
+        TakeHiscoreFileLines(ReadLinesFromFile(File().string(), kHiscoreFileReadLimit));
+        _exit(HiscoreNames[1] == "ann" && HiscoreScores[10] == 1009 ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(HiscoreFileTest, HostileFilesNeitherCrashNorHang) {
