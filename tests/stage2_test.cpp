@@ -1,0 +1,302 @@
+// Stage 2, the hedge garden: the firs' walking boxes, the placement clear of firs and ponds, the
+// teleport ponds, and whole runs of the stage through the headless runner.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assets/sprite_catalogue.h"
+#include "shell/game_state.h"
+#include "stages/engine.h"
+#include "stages/pickup_tables.h"
+#include "stages/stage2.h"
+#include "stages/stage_state.h"
+#include "tests/headless.h"
+
+namespace {
+
+class HedgeGarden : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CreateAllSprites();
+        ObstacleAX = kFirAX;
+        ObstacleAY = kFirAY;
+        ObstacleBX = kFirBX;
+        ObstacleBY = kFirBY;
+        PlacePondsAndHedge();
+    }
+};
+
+enum Walker { Player, Enemy };
+
+struct StepCase {
+    Walker walker;
+    int direction;
+    std::int32_t x, y;
+    bool allowed;
+};
+
+TEST_F(HedgeGarden, TheFieldLimitsAndTheFirsHoldEveryWalker) {
+    const StepCase cases[] = {
+        // Fir A's box for walking right: 146 < x < 249 and 12 < y < 157.
+        {Player, kDirRight, 146, 100, true},
+        {Player, kDirRight, 147, 100, false},
+        {Player, kDirRight, 248, 13, false},
+        {Player, kDirRight, 249, 100, true},
+        {Player, kDirRight, 200, 12, true},
+        {Player, kDirRight, 200, 157, true},
+        // Held by one box, a walker is refused only that direction.
+        {Player, kDirLeft, 147, 100, true},
+        {Player, kDirUp, 147, 100, true},
+        {Player, kDirDown, 147, 100, true},
+        // Fir B's boxes.
+        {Enemy, kDirRight, 349, 400, false},
+        {Enemy, kDirRight, 348, 400, true},
+        {Enemy, kDirLeft, 470, 501, false},
+        {Enemy, kDirLeft, 470, 502, true},
+        {Enemy, kDirUp, 400, 546, false},
+        {Enemy, kDirUp, 400, 547, true},
+        {Enemy, kDirDown, 362, 345, false},
+        {Enemy, kDirDown, 361, 345, true},
+        // Each direction tests only its own limit.
+        {Player, kDirUp, 5, 5, false},
+        {Player, kDirDown, 5, 5, true},
+        {Player, kDirLeft, 5, 5, true},
+        {Player, kDirRight, 5, 5, true},
+        {Enemy, kDirLeft, 0, 300, false},
+        {Enemy, kDirLeft, -100, -100, false},
+        {Enemy, kDirUp, -100, -100, false},
+        {Enemy, kDirRight, -100, -100, true},
+        {Enemy, kDirDown, -100, -100, true},
+        {Player, kDirRight, 705, 300, true},
+        {Player, kDirRight, 706, 300, false},
+        {Player, kDirUp, 702, 35, true},
+        {Player, kDirUp, 702, 34, false},
+        // Only the bottom limit differs between the two kinds of walker.
+        {Player, kDirDown, 702, 548, true},
+        {Player, kDirDown, 702, 549, false},
+        {Enemy, kDirDown, 702, 549, true},
+        {Enemy, kDirDown, 702, 550, false},
+    };
+    for (const StepCase& c : cases) {
+        const WalkRules& rules = c.walker == Player ? kStage2.player_walk : kStage2.enemy_walk;
+        EXPECT_EQ(StepAllowed(rules, c.direction, c.x, c.y), c.allowed)
+            << (c.walker == Player ? "player" : "enemy") << " direction " << c.direction << " at ("
+            << c.x << ", " << c.y << ")";
+    }
+}
+
+TEST_F(HedgeGarden, PiecesBesideAFirOrAPondAreClearWhenTheyOnlyTouch) {
+    // A sapling's right edge at x 181 is column 198; fir A begins at 199.
+    for (std::int32_t y = 100; y <= 450; ++y) EXPECT_TRUE(ClearOfFirsAndPonds(SPR_SAPLING, 181, y));
+    for (std::int32_t y = 100; y <= 198; ++y)
+        EXPECT_FALSE(ClearOfFirsAndPonds(SPR_SAPLING, 182, y));
+    // Fir A's lowest row is 198.
+    EXPECT_TRUE(ClearOfFirsAndPonds(SPR_SAPLING, 182, 199));
+    // Pond 1 at (565, 125): a bottle 32 high ending on row 124 touches it, one row lower meets it.
+    EXPECT_TRUE(ClearOfFirsAndPonds(SPR_BOTTLE_RED, 570, 93));
+    EXPECT_FALSE(ClearOfFirsAndPonds(SPR_BOTTLE_RED, 570, 94));
+    // Pond 2 at (82, 399) is tested at its own place even before the ponds are set.
+    TeleportPondX[2] = TeleportPondY[2] = 0;
+    EXPECT_FALSE(ClearOfFirsAndPonds(SPR_CLOCK, 100, 420));
+    EXPECT_TRUE(ClearOfFirsAndPonds(SPR_CLOCK, 140, 420));
+}
+
+TEST_F(HedgeGarden, EveryPiecePlacedByTheRuleHasRoomAndLandsClear) {
+    std::vector<int> sprites = {SPR_SAPLING, SPR_PLANT, SPR_MUSHROOM, SPR_BROWN_MUSHROOMS};
+    for (int k = 1; k <= kBottles; ++k) sprites.push_back(kBottleKinds[k].sprite);
+    for (int k = 1; k <= kBonusItems; ++k) sprites.push_back(kBonusKinds[k].sprite);
+    for (int sprite : sprites) {
+        // Most of the 601 x 351 draws are accepted, so the redraws always end.
+        int clear = 0;
+        for (std::int32_t x = 100; x <= 700; ++x)
+            for (std::int32_t y = 100; y <= 450; ++y) clear += ClearOfFirsAndPonds(sprite, x, y);
+        EXPECT_GT(clear, 601 * 351 / 2) << "sprite " << sprite;
+        for (int i = 0; i < 50; ++i) {
+            std::int32_t x = 0, y = 0;
+            PlaceClearOfFirsAndPonds(sprite, x, y);
+            EXPECT_TRUE(x >= 100 && x <= 700 && y >= 100 && y <= 450);
+            EXPECT_TRUE(ClearOfFirsAndPonds(sprite, x, y)) << x << ", " << y;
+        }
+    }
+}
+
+struct PondWindow {
+    int character;
+    int pond;
+    std::int32_t x_first, x_last, y_first, y_last;
+};
+
+TEST_F(HedgeGarden, TheGhostFallsIntoAPondOnlyFromItsMiddle) {
+    const PondWindow windows[] = {
+        {1, 1, 564, 577, 120, 138},
+        {1, 2, 81, 94, 394, 412},
+        {2, 1, 569, 577, 128, 138},
+        {2, 2, 86, 94, 402, 412},
+    };
+    for (const PondWindow& w : windows) {
+        PlayerSpriteRight = kCharacterSprites[w.character][0];
+        const std::int32_t px = TeleportPondX[w.pond], py = TeleportPondY[w.pond];
+        for (std::int32_t x = w.x_first - 3; x <= w.x_last + 3; ++x) {
+            for (std::int32_t y = w.y_first - 3; y <= w.y_last + 3; ++y) {
+                PlayerX = x;
+                PlayerY = y;
+                const bool inside =
+                    x >= w.x_first && x <= w.x_last && y >= w.y_first && y <= w.y_last;
+                EXPECT_EQ(PlayerStandsOver(SPR_POND, px, py), inside)
+                    << "character " << w.character << " pond " << w.pond << " at (" << x << ", "
+                    << y << ")";
+            }
+        }
+    }
+}
+
+struct EntryCase {
+    std::int8_t state_before;
+    int pond;
+    std::int8_t state_after;
+    bool fade_moves;  // the fading picture jumps to where the ghost now stands
+};
+
+TEST_F(HedgeGarden, APondEntryStartsItsFadeUnlessDyingOrAlreadyFadingThere) {
+    const EntryCase cases[] = {
+        {0, 1, 2, true},  {0, 2, 3, true},  {1, 1, 1, false},
+        {1, 2, 1, false}, {3, 1, 2, true},  // the unseen ghost walks from pond 2 into pond 1
+        {2, 1, 2, false}, {3, 2, 3, false},
+    };
+    PlayerSpriteRight = SPR_CROWN_RIGHT;
+    SoundMode = 0;
+    for (const EntryCase& c : cases) {
+        PlayerX = c.pond == 1 ? 570 : 90;
+        PlayerY = c.pond == 1 ? 130 : 400;
+        PlayerFadeState = c.state_before;
+        PlayerFadeX = PlayerFadeY = -7;
+        PlayerFade = 40;
+        TestPondEntries();
+        EXPECT_EQ(PlayerFadeState, c.state_after) << int{c.state_before} << " at pond " << c.pond;
+        EXPECT_EQ(PlayerFadeX, c.fade_moves ? PlayerX : -7);
+        EXPECT_EQ(PlayerFadeY, c.fade_moves ? PlayerY : -7);
+        EXPECT_EQ(PlayerFade, 40) << "an entry goes on from the fade count it finds";
+    }
+}
+
+// ---- Whole runs through the headless runner -------------------------------------------------
+
+// Stage 2 entered straight from the runner, with what stage 1 would have set.
+std::vector<std::string> Stage2Arguments(std::vector<std::string> more) {
+    std::vector<std::string> arguments = {"--start", "RunStage2",
+                                          "--set",   "ChosenCharacter=1",
+                                          "--set",   "PlayerSpriteRight=1",
+                                          "--set",   "PlayerSpriteLeft=8",
+                                          "--set",   "Lives=5"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+TEST(Stage2Run, TheFieldIsFirstDrawnInFrame82EvenWhenEnteredPaused) {
+    // Stage 1 may end paused; stage 2 starts running all the same and fades in as usual.
+    for (const char* paused : {"Paused=0", "Paused=1"}) {
+        HeadlessRun run = RunHeadless(Stage2Arguments({"--draws", "--set", paused}), "85\n");
+        ASSERT_EQ(run.status, 0);
+        const std::vector<std::string> draws = LinesWithEvent(run, "draw ");
+        ASSERT_FALSE(draws.empty()) << paused;
+        // What is drawn in frame 82 carries 81, the flips before it.
+        EXPECT_EQ(FrameOf(draws.front()), 81) << paused;
+        EXPECT_NE(IndexOfLine(run, "80 clear 0 80 80"), -1);
+        EXPECT_NE(IndexOfLine(run, "81 clear 0 81 81"), -1);
+        EXPECT_NE(IndexOfLine(run, "83 clear 0 83 83"), -1);
+        EXPECT_NE(IndexOfLine(run, "81 draw 44 348 291 231"), -1) << "LEVEL at 231";
+        EXPECT_NE(IndexOfLine(run, "81 draw 22 443 291 231"), -1) << "and its digit 2";
+        EXPECT_TRUE(LinesMatching(run, "\\d+ draw 136 .*").empty()) << "no PAUSE sign";
+    }
+}
+
+struct Walk {
+    const char* key;
+    const char* x;
+    const char* y;
+};
+
+TEST(Stage2Run, FromTheStartTheGhostWalksToTheFieldLimits) {
+    const Walk walks[] = {
+        {"Right", "708", "544"},
+        {"Down", "702", "550"},
+        {"Left", "0", "544"},
+        {"Up", "702", "34"},
+    };
+    for (const Walk& w : walks) {
+        HeadlessRun run =
+            RunHeadless(Stage2Arguments({"--state"}), std::string("1 ") + w.key + "\n260\n");
+        ASSERT_EQ(run.status, 0);
+        EXPECT_EQ(StateValue(run, "PlayerFadeState"), "0") << w.key;
+        EXPECT_EQ(StateValue(run, "PlayerX"), w.x) << w.key;
+        EXPECT_EQ(StateValue(run, "PlayerY"), w.y) << w.key;
+    }
+}
+
+TEST(Stage2Run, AWalkIntoPondOneFadesOutAndArrivesBelowPondTwo) {
+    // 42 steps left to x 576, then 136 steps up to y 136, where the ghost is in pond 1's middle
+    // at the end of frame 179. The fade is drawn 127 times and ends in frame 306.
+    const std::string to_pond = "1 Left\n41\n1 Up\n";
+    const std::vector<std::string> arguments =
+        Stage2Arguments({"--draws", "--state", "--set", "SoundMode=1"});
+    HeadlessRun before = RunHeadless(arguments, to_pond + "262\n");
+    HeadlessRun run = RunHeadless(arguments, to_pond + "263\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(LinesMatching(run, "\\d+ draw 1 576 136 \\d+").size(), 127u);
+    EXPECT_NE(IndexOfLine(run, "179 draw 1 576 136 253"), -1);
+    EXPECT_NE(IndexOfLine(run, "305 draw 1 576 136 1"), -1);
+    // The entry and the arrival each play the teleport sound in sound mode 1.
+    const std::vector<std::string> teleports = LinesWithEvent(run, "sound play 11");
+    ASSERT_EQ(teleports.size(), 2u);
+    EXPECT_EQ(FrameOf(teleports[0]), 179);
+    EXPECT_EQ(FrameOf(teleports[1]), 305);
+
+    EXPECT_EQ(StateValue(before, "PlayerFadeState"), "2");
+    EXPECT_EQ(StateValue(before, "PlayerX"), "576");
+    EXPECT_EQ(StateValue(before, "MoveUp"), "1");
+    EXPECT_EQ(StateValue(run, "PlayerFadeState"), "0");
+    EXPECT_EQ(StateValue(run, "PlayerFade"), "0");
+    EXPECT_EQ(StateValue(run, "PlayerX"), "120");
+    EXPECT_EQ(StateValue(run, "PlayerY"), "460");
+    EXPECT_EQ(StateValue(run, "MoveUp"), "0");
+    EXPECT_EQ(StateValue(run, "ShotX"), "-1050");
+    EXPECT_EQ(std::stoi(StateValue(run, "Score")), std::stoi(StateValue(before, "Score")) + 1);
+}
+
+TEST(Stage2Run, EscWhilePausedUnpausesThenLeavesForTheTitle) {
+    HeadlessRun run =
+        RunHeadless(Stage2Arguments({"--state", "--set", "SoundMode=1"}), "10\n1 P\n5\n1 Esc\n3\n");
+    ASSERT_EQ(run.status, 0);
+    const int esc = IndexOfLine(run, "17 sound load 10");
+    ASSERT_NE(esc, -1);
+    const std::vector<std::string> expected = {
+        "17 sound load 10", "17 sound volume 10 30", "17 sound play 10",
+        "17 delay 301",     "17 delay 301",          "17 screen RunTitleMenu",
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(run.lines[esc + i], expected[i]);
+    EXPECT_NE(IndexOfLine(run, "11 delay 301"), -1) << "P paused in frame 11";
+    EXPECT_EQ(StateValue(run, "Paused"), "0") << "the title is entered unpaused";
+}
+
+TEST(Stage2Run, TheCountdownEndsInFrame5684WhileTheMusicFadesOut) {
+    HeadlessRun run = RunHeadless(Stage2Arguments({"--set", "Lives=100"}), "5690\n");
+    ASSERT_EQ(run.status, 0);
+    const std::vector<std::string> screens = LinesWithEvent(run, "screen ");
+    ASSERT_EQ(screens.size(), 2u);
+    // Stage 3 is not built yet; until it is, the garden follows itself.
+    EXPECT_EQ(screens[1], "5684 screen RunStage2");
+    for (const char* line : {"0 sound stop 18", "0 sound load 19", "0 sound volume 19 28",
+                             "0 sound play 19", "4767 sound volume 19 25"})
+        EXPECT_NE(IndexOfLine(run, line), -1) << line;
+    // The fade line over the last ten units, TimeLeft 9 down to -1.
+    std::vector<int> volumes;
+    for (const std::string& line : LinesWithEvent(run, "sound volume 19 ")) {
+        if (FrameOf(line) >= 5684) break;
+        const int volume = std::stoi(line.substr(line.rfind(' ') + 1));
+        if (volumes.empty() || volumes.back() != volume) volumes.push_back(volume);
+    }
+    EXPECT_EQ(volumes, (std::vector<int>{28, 25, 23, 21, 19, 17, 15, 13, 11, 8, 6, 4}));
+}
+
+}  // namespace
