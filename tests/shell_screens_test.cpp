@@ -556,6 +556,14 @@ TEST(Shell, FromTheTitleThroughTheCharacterChoiceToTheFirstStageAndBack) {
     EXPECT_EQ(StateValue(run, "Lives"), "5");
 }
 
+TEST(Shell, ReturnHeldFromTheTitleStartsAGameWithARandomCharacter) {
+    const HeadlessRun run = RunHeadless({"--state"}, "3\n5 Return\n2\n");
+    EXPECT_EQ(Events(run, "screen"),
+              (std::vector<std::string>{"screen LoadHiscores", "screen RunTitleMenu",
+                                        "screen ChooseCharacter", "screen RunStage1"}));
+    EXPECT_NE(StateValue(run, "ChosenCharacter"), "0");
+}
+
 TEST(Shell, AGameOverLeadsThroughTheHiscoreTableBackToTheTitle) {
     DataFolder data;
     const HeadlessRun run = RunHeadless(
