@@ -3,14 +3,53 @@
 
 #include "platform/sound.h"
 
-// Until the build embeds the generated pieces, every piece is empty: the calls are still made,
-// and the loads fail quietly, so the game runs silently.
-const unsigned char* SoundPieceData(int /*number*/) {
-    return nullptr;
+// The build embeds the 22 pieces back to back in one block, with a label at the start of each
+// and one after the last.
+extern "C" {
+extern const unsigned char pelloran_sound_1[];
+extern const unsigned char pelloran_sound_2[];
+extern const unsigned char pelloran_sound_3[];
+extern const unsigned char pelloran_sound_4[];
+extern const unsigned char pelloran_sound_5[];
+extern const unsigned char pelloran_sound_6[];
+extern const unsigned char pelloran_sound_7[];
+extern const unsigned char pelloran_sound_8[];
+extern const unsigned char pelloran_sound_9[];
+extern const unsigned char pelloran_sound_10[];
+extern const unsigned char pelloran_sound_11[];
+extern const unsigned char pelloran_sound_12[];
+extern const unsigned char pelloran_sound_13[];
+extern const unsigned char pelloran_sound_14[];
+extern const unsigned char pelloran_sound_15[];
+extern const unsigned char pelloran_sound_16[];
+extern const unsigned char pelloran_sound_17[];
+extern const unsigned char pelloran_sound_18[];
+extern const unsigned char pelloran_sound_19[];
+extern const unsigned char pelloran_sound_20[];
+extern const unsigned char pelloran_sound_21[];
+extern const unsigned char pelloran_sound_22[];
+extern const unsigned char pelloran_sound_end[];
 }
 
-std::size_t SoundPieceSize(int /*number*/) {
-    return 0;
+namespace {
+
+const unsigned char* const kPieceStarts[kSoundCount + 1] = {
+    pelloran_sound_1,  pelloran_sound_2,  pelloran_sound_3,  pelloran_sound_4,  pelloran_sound_5,
+    pelloran_sound_6,  pelloran_sound_7,  pelloran_sound_8,  pelloran_sound_9,  pelloran_sound_10,
+    pelloran_sound_11, pelloran_sound_12, pelloran_sound_13, pelloran_sound_14, pelloran_sound_15,
+    pelloran_sound_16, pelloran_sound_17, pelloran_sound_18, pelloran_sound_19, pelloran_sound_20,
+    pelloran_sound_21, pelloran_sound_22, pelloran_sound_end};
+
+}  // namespace
+
+const unsigned char* SoundPieceData(int number) {
+    if (number < 1 || number > kSoundCount) return nullptr;
+    return kPieceStarts[number - 1];
+}
+
+std::size_t SoundPieceSize(int number) {
+    if (number < 1 || number > kSoundCount) return 0;
+    return static_cast<std::size_t>(kPieceStarts[number] - kPieceStarts[number - 1]);
 }
 
 void PlayEffect(int number, int volume) {

@@ -1,0 +1,97 @@
+// Stage 1, the meadow, G major: light and pastoral. Flute over harp and a wooden bass, the
+// shaker and a soft kick; intro, A, B, A in a higher voice, half a B, A and a short close.
+#include "assets/sounds/band.h"
+
+using namespace band;
+
+namespace {
+
+constexpr double kSeconds = 147.98;
+
+const char* const kChartA = "G C D G | Em C A7,D G";
+const char* const kMelodyA =
+    "d5:1 g5:.5 a5:.5 b5:1 g5:1 | e5:1 c6:1 b5:1 a5:1 | a5:1.5 b5:.5 a5:1 f#5:1 | g5:2 d5:2 | "
+    "e5:.5 f#5 g5 e5 b5:1 g5:1 | c6:1 b5:.5 a5:.5 g5:1 e5:1 | c#5:1 e5:1 f#5:1 a5:1 | "
+    "g5:3 r:1";
+const char* const kChartB = "C D Bm Em | C D B7 Em,D";
+const char* const kMelodyB =
+    "e6:1 d6:.5 c6:.5 g5:2 | f#5:1 a5:1 d6:2 | d6:.5 c6 b5 a5 f#5:2 | g5:1 b5:1 e6:2 | "
+    "e6:.5 d6 c6 b5 a5:1 g5:1 | f#5:.5 g5 a5 b5 c6:1 d6:1 | d#6:1 b5:1 f#5:1 a5:1 | "
+    "g5:2 f#5:2";
+
+const Kit kKit{"x.......x.......", "", "", "x.o.x.o.x.o.x.o.", "....x.......x...", ""};
+
+void Compose(Mix& m) {
+    const int bars = 4 + 16 + 16 + 16 + 8 + 8 + 2;
+    Song s{FitTempo(bars, 4, kSeconds, 0.2, 4.0), 4, 0.2};
+    m.SetReverb(0.75f, 0.4f, 0.28f);
+    m.SetEcho(s.Beats(0.75), 0.3f, 0.2f);
+    Patch flute = Flute(0.24f), harp = Harp(0.17f), bass = WoodBass(0.4f);
+    Patch pad = Strings(0.04f), ocarina = Flute(0.2f), bell = Celesta(0.15f);
+    ocarina.wave = Wave::Sine;
+    ocarina.vibrato = 10;
+    flute.pan = -0.15f;
+    harp.pan = 0.3f;
+    bell.pan = 0.35f;
+    pad.pan = -0.3f;
+
+    int bar = 0;
+    Figure(m, s, harp, bar, "G C D G", "01232123", 4, 0.8f);
+    Figure(m, s, bass, bar + 2, "D G", "R---F---", 2, 0.8f);
+    bar += 4;
+
+    for (int i = 0; i < 2; ++i) {
+        Line(m, s, flute, (bar + 8 * i) * 4.0, kMelodyA);
+        if (i == 1) Line(m, s, bell, (bar + 8) * 4.0, kMelodyA, 0.5f, 12);
+        Figure(m, s, harp, bar + 8 * i, kChartA, "01232123", 4, 0.7f);
+        Figure(m, s, bass, bar + 8 * i, kChartA, "R..FR.F.", 2);
+        Drums(m, s, bar + 8 * i, 8, kKit, 0.55f);
+    }
+    bar += 16;
+
+    for (int i = 0; i < 2; ++i) {
+        Line(m, s, ocarina, (bar + 8 * i) * 4.0, kMelodyB, 1.0f, -12);
+        Pad(m, s, pad, bar + 8 * i, kChartB, 3);
+        Figure(m, s, harp, bar + 8 * i, kChartB, "0.1.2.1.", 4, 0.7f);
+        Figure(m, s, bass, bar + 8 * i, kChartB, i ? "R.F.O.F." : "R---F---", 2);
+        Drums(m, s, bar + 8 * i, 8, kKit, 0.5f);
+    }
+    bar += 16;
+
+    for (int i = 0; i < 2; ++i) {
+        Line(m, s, bell, (bar + 8 * i) * 4.0, kMelodyA, 0.9f);
+        Line(m, s, flute, (bar + 8 * i) * 4.0, kMelodyA, 0.6f, -12);
+        Pad(m, s, pad, bar + 8 * i, kChartA, 3, 0.8f);
+        Figure(m, s, harp, bar + 8 * i, kChartA, "01232123", 4, 0.6f);
+        Figure(m, s, bass, bar + 8 * i, kChartA, "R..FR.FO", 2);
+        Drums(m, s, bar + 8 * i, 8, kKit, 0.6f);
+    }
+    bar += 16;
+
+    Line(m, s, flute, bar * 4.0, kMelodyB);
+    Pad(m, s, pad, bar, kChartB, 3);
+    Figure(m, s, harp, bar, kChartB, "01232123", 4, 0.6f);
+    Figure(m, s, bass, bar, kChartB, "R.F.O.F.", 2);
+    Drums(m, s, bar, 8, kKit, 0.55f);
+    bar += 8;
+
+    Line(m, s, flute, bar * 4.0, kMelodyA);
+    Line(m, s, bell, bar * 4.0, kMelodyA, 0.5f, 12);
+    Figure(m, s, harp, bar, kChartA, "01232123", 4, 0.6f);
+    Figure(m, s, bass, bar, kChartA, "R..FR.F.", 2);
+    Drums(m, s, bar, 7, kKit, 0.55f);
+    bar += 8;
+
+    Patch ring = Harp(0.2f);
+    ring.decay = 4.0f;
+    Line(m, s, ring, bar * 4.0, "g3+d4+g4+b4+d5:8", 1.0f, 0, 1.0);
+    Line(m, s, bell, bar * 4.0, "g5+b5+d6:8", 0.8f, 0, 1.0);
+    Line(m, s, bass, bar * 4.0, "g2:6", 1.0f, 0, 1.0);
+    m.Kick(s.Bar(bar), 0.5f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunMusic(argc, argv, {"Pelloran: the meadow", kSeconds, 2, 0x50454c12}, Compose);
+}

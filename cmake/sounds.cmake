@@ -1,0 +1,66 @@
+# The game's 22 sounds are made at build time: the synthesiser under tools/synth renders the
+# effects and compositions kept as source under assets/sounds, each piece as its own build
+# step, and one assembler object carries them back to back (target pelloran_sound_data).
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+
+add_library(pelloran_synth STATIC tools/synth/synth.cpp tools/synth/writers.cpp
+                                  tools/synth/piece.cpp)
+target_include_directories(pelloran_synth PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(pelloran_synth PUBLIC PkgConfig::VORBISENC)
+# Rendering is arithmetic-heavy: keep it quick even in a debug build.
+target_compile_options(pelloran_synth PUBLIC -O2)
+
+set(PELLORAN_SOUND_DIR ${CMAKE_BINARY_DIR}/sounds)
+file(MAKE_DIRECTORY ${PELLORAN_SOUND_DIR})
+
+add_executable(pelloran-sound-effects assets/sounds/effects.cpp)
+target_link_libraries(pelloran-sound-effects PRIVATE pelloran_synth)
+
+set(PELLORAN_SOUND_FILES)
+foreach(n RANGE 1 15)
+  string(LENGTH "${n}" digits)
+  if(digits EQUAL 1)
+    set(nn "0${n}")
+  else()
+    set(nn "${n}")
+  endif()
+  set(out ${PELLORAN_SOUND_DIR}/sound${nn}.wav)
+  add_custom_command(OUTPUT ${out}
+    COMMAND pelloran-sound-effects ${n} ${out}
+    DEPENDS pelloran-sound-effects
+    COMMENT "Rendering sound ${n}" VERBATIM)
+  list(APPEND PELLORAN_SOUND_FILES ${out})
+endforeach()
+
+# Music 16 to 22, in number order.
+set(PELLORAN_MUSIC title game_over meadow hedge_garden island walled_yard stone_field)
+set(n 16)
+foreach(name IN LISTS PELLORAN_MUSIC)
+  add_executable(pelloran-sound-${name} assets/sounds/${name}.cpp)
+  target_link_libraries(pelloran-sound-${name} PRIVATE pelloran_synth)
+  set(out ${PELLORAN_SOUND_DIR}/sound${n}.ogg)
+  add_custom_command(OUTPUT ${out}
+    COMMAND pelloran-sound-${name} ${out}
+    DEPENDS pelloran-sound-${name}
+    COMMENT "Rendering and encoding sound ${n} (${name})" VERBATIM)
+  list(APPEND PELLORAN_SOUND_FILES ${out})
+  math(EXPR n "${n} + 1")
+endforeach()
+
+# One label per piece and one after the last: a piece's length is the distance to the next.
+set(asm "# Generated: the game's sounds, back to back in number order.\n")
+string(APPEND asm "\t.section .rodata\n\t.balign 16\n")
+set(n 1)
+foreach(file IN LISTS PELLORAN_SOUND_FILES)
+  string(APPEND asm "\t.globl pelloran_sound_${n}\npelloran_sound_${n}:\n\t.incbin \"${file}\"\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+string(APPEND asm "\t.globl pelloran_sound_end\npelloran_sound_end:\n")
+string(APPEND asm "\t.section .note.GNU-stack,\"\",@progbits\n")
+file(CONFIGURE OUTPUT ${PELLORAN_SOUND_DIR}/sound_set.s CONTENT "${asm}")
+
+add_custom_target(pelloran_sounds DEPENDS ${PELLORAN_SOUND_FILES})
+add_library(pelloran_sound_data STATIC ${PELLORAN_SOUND_DIR}/sound_set.s)
+set_source_files_properties(${PELLORAN_SOUND_DIR}/sound_set.s PROPERTIES
+  LANGUAGE ASM OBJECT_DEPENDS "${PELLORAN_SOUND_FILES}")
+add_dependencies(pelloran_sound_data pelloran_sounds)

@@ -1,0 +1,603 @@
+#include "tools/synth/synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+
+namespace synth {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The band-limiting correction at a waveform's jump (polynomial BLEP).
+double Blep(double t, double dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0;
+    }
+    if (t > 1.0 - dt) {
+        t = (t - 1.0) / dt;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+// A state-variable filter (trapezoidal form); low, band and high outputs at once.
+struct Svf {
+    double ic1 = 0, ic2 = 0, a1 = 0, a2 = 0, a3 = 0, k = 1;
+    void Set(double hz, double q) {
+        hz = std::clamp(hz, 10.0, kRate * 0.45);
+        double g = std::tan(kPi * hz / kRate);
+        k = 1.0 / std::max(q, 0.1);
+        a1 = 1.0 / (1.0 + g * (g + k));
+        a2 = g * a1;
+        a3 = g * a2;
+    }
+    double low = 0, band = 0, high = 0;
+    void Run(double v0) {
+        double v3 = v0 - ic2;
+        double v1 = a1 * ic1 + a2 * v3;
+        double v2 = ic2 + a2 * ic1 + a3 * v3;
+        ic1 = 2 * v1 - ic1;
+        ic2 = 2 * v2 - ic2;
+        low = v2;
+        band = v1;
+        high = v0 - k * v1 - v2;
+    }
+};
+
+std::size_t ToFrame(double seconds) {
+    return seconds <= 0 ? 0 : static_cast<std::size_t>(std::llround(seconds * kRate));
+}
+
+// A Schroeder-Moorer room in the manner of the well-known public-domain "freeverb" tunings.
+class Room {
+  public:
+    Room(float room, float damp, int spread) {
+        static const int kCombs[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+        static const int kPasses[4] = {556, 441, 341, 225};
+        for (int c = 0; c < 8; ++c) combs_[c].assign(kCombs[c] + spread, 0.0f);
+        for (int a = 0; a < 4; ++a) passes_[a].assign(kPasses[a] + spread, 0.0f);
+        feedback_ = room * 0.28f + 0.7f;
+        damp_ = damp * 0.4f;
+    }
+    float Run(float in) {
+        float out = 0;
+        for (int c = 0; c < 8; ++c) {
+            auto& buf = combs_[c];
+            std::size_t& i = combIndex_[c];
+            float y = buf[i];
+            store_[c] = y * (1 - damp_) + store_[c] * damp_;
+            buf[i] = in + store_[c] * feedback_;
+            if (++i >= buf.size()) i = 0;
+            out += y;
+        }
+        for (int a = 0; a < 4; ++a) {
+            auto& buf = passes_[a];
+            std::size_t& i = passIndex_[a];
+            float b = buf[i];
+            buf[i] = out + b * 0.5f;
+            out = b - out;
+            if (++i >= buf.size()) i = 0;
+        }
+        return out;
+    }
+
+  private:
+    std::vector<float> combs_[8], passes_[4];
+    std::size_t combIndex_[8] = {}, passIndex_[4] = {};
+    float store_[8] = {};
+    float feedback_, damp_;
+};
+
+}  // namespace
+
+double NoteHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
+
+int ParsePitch(std::string_view name) {
+    if (name.empty()) return -1;
+    char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    if (letter == 'r') return -1;
+    static const int kClass[7] = {9, 11, 0, 2, 4, 5, 7};  // a..g
+    if (letter < 'a' || letter > 'g') return -1;
+    int pc = kClass[letter - 'a'];
+    std::size_t i = 1;
+    while (i < name.size() && (name[i] == '#' || name[i] == 'b')) {
+        pc += name[i] == '#' ? 1 : -1;
+        ++i;
+    }
+    int octave = 4;
+    if (i < name.size()) octave = std::atoi(std::string(name.substr(i)).c_str());
+    return (octave + 1) * 12 + pc;
+}
+
+Mix::Mix(double seconds, std::uint32_t seed) : noise_(seed ? seed : 1) {
+    std::size_t n = ToFrame(seconds);
+    left.assign(n, 0.0f);
+    right.assign(n, 0.0f);
+    reverbSend_.assign(n, 0.0f);
+    echoSend_.assign(n, 0.0f);
+}
+
+float Mix::NextNoise() {
+    noise_ ^= noise_ << 13;
+    noise_ ^= noise_ >> 17;
+    noise_ ^= noise_ << 5;
+    return static_cast<float>(noise_ / 2147483648.0 - 1.0);
+}
+
+void Mix::AddMono(std::size_t at, const std::vector<float>& signal, float pan, float reverb,
+                  float echo) {
+    double angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0) * kPi / 4;
+    float gl = static_cast<float>(std::cos(angle) * std::sqrt(2.0));
+    float gr = static_cast<float>(std::sin(angle) * std::sqrt(2.0));
+    std::size_t n = std::min(signal.size(), at < frames() ? frames() - at : 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        float v = signal[i];
+        left[at + i] += v * gl;
+        right[at + i] += v * gr;
+        reverbSend_[at + i] += v * reverb;
+        echoSend_[at + i] += v * echo;
+    }
+}
+
+void Mix::Note(const Patch& p, double start, double length, double freq, float velocity) {
+    std::size_t s0 = ToFrame(start);
+    if (s0 >= frames() || freq <= 0) return;
+    double total = length + p.release;
+    std::size_t n = std::min(frames() - s0, ToFrame(total) + 1);
+    std::vector<float> out(n, 0.0f);
+
+    const int voices = std::max(1, p.unison);
+    std::vector<double> phase(voices), modPhase(voices, 0.0);
+    for (int u = 0; u < voices; ++u) phase[u] = std::fmod(u * 0.377, 1.0);
+
+    // A plucked string: a noise-filled delay line of one period, averaged as it recirculates.
+    std::vector<float> string;
+    std::size_t stringIndex = 0;
+    double stringLoss = 1.0;
+    if (p.wave == Wave::Pluck) {
+        double period = kRate / freq - 0.5;
+        string.assign(std::max<std::size_t>(2, static_cast<std::size_t>(period)), 0.0f);
+        float smooth = 0;
+        for (auto& s : string) {
+            smooth = smooth * 0.5f + NextNoise() * 0.5f;
+            s = smooth;
+        }
+        stringLoss = std::pow(10.0, -3.0 * string.size() / (std::max(0.05f, p.decay) * kRate));
+    }
+
+    Svf filter;
+    Svf noiseTone;
+    if (p.wave == Wave::Noise) noiseTone.Set(freq, 2.0);
+    double env = 0;
+    const double attack = std::max(0.001f, p.attack);
+    // The decay and release curves advance by one factor per sample.
+    const double decayStep = std::exp(-4.0 / (std::max(0.005f, p.decay) * kRate));
+    const double releaseStep = std::exp(-5.0 / (std::max(0.005f, p.release) * kRate));
+    const double fmStep = std::exp(-1.0 / (std::max(0.01f, p.fmDecay) * kRate));
+    double decayLeft = 1.0, fmIndex = p.fmIndex;
+    std::vector<double> ratio(voices, 1.0);
+    for (int u = 0; u < voices; ++u) {
+        double cents = voices > 1 ? p.detune * (static_cast<double>(u) / (voices - 1) - 0.5) : 0.0;
+        ratio[u] = std::pow(2.0, cents / 1200.0);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        // Envelope: attack, decay to the sustain, exponential release after the note's end.
+        if (t < length) {
+            if (t < attack) {
+                env = t / attack;
+            } else {
+                env = p.sustain + (1.0 - p.sustain) * decayLeft;
+                decayLeft *= decayStep;
+            }
+        } else {
+            env *= releaseStep;
+        }
+        double semis = 0;
+        if (p.glide > 0 && t < p.glide) semis += p.glideFrom * (1.0 - t / p.glide);
+        if (p.vibrato > 0 && t > p.vibratoDelay) {
+            double ramp = std::min(1.0, (t - p.vibratoDelay) / 0.3);
+            semis += ramp * p.vibrato / 100.0 * std::sin(2 * kPi * p.vibratoRate * t);
+        }
+        double f = semis != 0 ? freq * std::exp2(semis / 12.0) : freq;
+        fmIndex *= fmStep;
+
+        double v = 0;
+        if (p.wave == Wave::Pluck) {
+            std::size_t next = (stringIndex + 1) % string.size();
+            float y = string[stringIndex];
+            string[stringIndex] = static_cast<float>(0.5 * (y + string[next]) * stringLoss);
+            stringIndex = next;
+            v = y;
+        } else if (p.wave == Wave::Noise) {
+            noiseTone.Run(NextNoise());
+            v = noiseTone.band * 2.0;
+        } else {
+            for (int u = 0; u < voices; ++u) {
+                double fu = f * ratio[u];
+                double dt = fu / kRate;
+                double ph = phase[u];
+                double s = 0;
+                switch (p.wave) {
+                    case Wave::Sine:
+                        s = std::sin(2 * kPi * ph);
+                        break;
+                    case Wave::Triangle:
+                        s = 4.0 * std::fabs(ph - 0.5) - 1.0;
+                        break;
+                    case Wave::Saw:
+                        s = 2.0 * ph - 1.0 - Blep(ph, dt);
+                        break;
+                    case Wave::Pulse: {
+                        s = ph < p.duty ? 1.0 : -1.0;
+                        s += Blep(ph, dt);
+                        s -= Blep(std::fmod(ph + 1.0 - p.duty, 1.0), dt);
+                        s -= 2.0 * p.duty - 1.0;
+                        break;
+                    }
+                    case Wave::Organ:
+                        s = std::sin(2 * kPi * ph) + 0.45 * std::sin(4 * kPi * ph) +
+                            0.2 * std::sin(6 * kPi * ph) + 0.08 * std::sin(8 * kPi * ph);
+                        s *= 0.6;
+                        break;
+                    case Wave::Fm: {
+                        s = std::sin(2 * kPi * ph + fmIndex * std::sin(2 * kPi * modPhase[u]));
+                        modPhase[u] += dt * p.fmRatio;
+                        modPhase[u] -= std::floor(modPhase[u]);
+                        break;
+                    }
+                    default:
+                        break;
+                }
+                v += s;
+                ph += dt;
+                phase[u] = ph - std::floor(ph);
+            }
+            v /= std::sqrt(static_cast<double>(voices));
+        }
+        if (p.cutoff > 0) {
+            if (i % 16 == 0)
+                filter.Set(p.cutoff + p.cutoffEnv * std::exp(-t * 4.0 / p.decay), p.resonance);
+            filter.Run(v);
+            v = filter.low;
+        }
+        out[i] = static_cast<float>(v * env);
+    }
+    // The last few milliseconds always close to silence, so no note ends on a click.
+    std::size_t tail = std::min<std::size_t>(n, 96);
+    for (std::size_t i = 0; i < tail; ++i) out[n - 1 - i] *= static_cast<float>(i) / tail;
+    float g = p.gain * velocity;
+    for (auto& s : out) s *= g;
+    AddMono(s0, out, p.pan, p.reverb, p.echo);
+}
+
+void Mix::Kick(double start, float velocity, float pan) {
+    std::size_t n = ToFrame(0.4);
+    std::vector<float> out(n);
+    double ph = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double f = 46.0 + 120.0 * std::exp(-t / 0.028);
+        ph += f / kRate;
+        double v = std::sin(2 * kPi * ph) * std::exp(-t / 0.13);
+        v += NextNoise() * 0.15 * std::exp(-t / 0.002);
+        out[i] = static_cast<float>(v * std::min(1.0, t / 0.0015) * 0.8 * velocity);
+    }
+    AddMono(ToFrame(start), out, pan, 0.03f, 0.0f);
+}
+
+void Mix::Snare(double start, float velocity, float pan) {
+    std::size_t n = ToFrame(0.3);
+    std::vector<float> out(n);
+    Svf band;
+    band.Set(2300, 0.7);
+    double ph = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        ph += (180.0 + 40.0 * std::exp(-t / 0.01)) / kRate;
+        band.Run(NextNoise());
+        double v = std::sin(2 * kPi * ph) * 0.45 * std::exp(-t / 0.045) +
+                   band.band * 0.9 * std::exp(-t / 0.065);
+        out[i] = static_cast<float>(v * std::min(1.0, t / 0.001) * 0.5 * velocity);
+    }
+    AddMono(ToFrame(start), out, pan, 0.15f, 0.0f);
+}
+
+void Mix::Hat(double start, float velocity, float pan, bool open) {
+    double decay = open ? 0.11 : 0.017;
+    std::size_t n = ToFrame(decay * 6);
+    std::vector<float> out(n);
+    Svf high, low;
+    high.Set(7500, 0.7);
+    low.Set(10500, 0.7);
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        high.Run(NextNoise());
+        low.Run(high.high);
+        out[i] = static_cast<float>(low.low * std::exp(-t / decay) * std::min(1.0, t / 0.0007) *
+                                    0.22 * velocity);
+    }
+    AddMono(ToFrame(start), out, pan, 0.08f, 0.0f);
+}
+
+void Mix::Shaker(double start, float velocity, float pan) {
+    std::size_t n = ToFrame(0.12);
+    std::vector<float> out(n);
+    Svf band;
+    band.Set(5500, 1.2);
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        band.Run(NextNoise());
+        double env = std::min(1.0, t / 0.012) * std::exp(-t / 0.03);
+        out[i] = static_cast<float>(band.band * env * 0.35 * velocity);
+    }
+    AddMono(ToFrame(start), out, pan, 0.1f, 0.0f);
+}
+
+void Mix::Rim(double start, float velocity, float pan) {
+    std::size_t n = ToFrame(0.08);
+    std::vector<float> out(n);
+    Svf band;
+    band.Set(3200, 3.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        band.Run(NextNoise());
+        double v = std::sin(2 * kPi * 1650 * t) * std::exp(-t / 0.006) * 0.6 +
+                   band.band * std::exp(-t / 0.01);
+        out[i] = static_cast<float>(v * std::min(1.0, t / 0.0005) * 0.35 * velocity);
+    }
+    AddMono(ToFrame(start), out, pan, 0.15f, 0.0f);
+}
+
+void Mix::Tom(double start, float velocity, float freq, float pan) {
+    std::size_t n = ToFrame(0.6);
+    std::vector<float> out(n);
+    double ph = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        ph += freq * (1.0 + 0.5 * std::exp(-t / 0.03)) / kRate;
+        double v =
+            std::sin(2 * kPi * ph) * std::exp(-t / 0.2) + NextNoise() * 0.1 * std::exp(-t / 0.01);
+        out[i] = static_cast<float>(v * std::min(1.0, t / 0.001) * 0.55 * velocity);
+    }
+    AddMono(ToFrame(start), out, pan, 0.2f, 0.0f);
+}
+
+void Mix::NoiseSweep(double start, double length, float fromHz, float toHz, float q, float gain,
+                     float pan, float reverb) {
+    std::size_t n = ToFrame(length);
+    std::vector<float> out(n);
+    Svf band;
+    for (std::size_t i = 0; i < n; ++i) {
+        double x = static_cast<double>(i) / n;
+        if (i % 16 == 0) band.Set(fromHz * std::pow(toHz / fromHz, x), q);
+        band.Run(NextNoise());
+        double env = std::pow(std::sin(kPi * x), 0.8);
+        out[i] = static_cast<float>(band.band * env * gain);
+    }
+    AddMono(ToFrame(start), out, pan, reverb, 0.0f);
+}
+
+void Mix::SetEcho(double seconds, float feedback, float level) {
+    echoTime_ = seconds;
+    echoFeedback_ = feedback;
+    echoLevel_ = level;
+}
+
+void Mix::SetReverb(float room, float damp, float level) {
+    room_ = room;
+    damp_ = damp;
+    reverbLevel_ = level;
+}
+
+void Mix::Master(float targetRmsDb, float ceilingDb, double fadeIn, double fadeOut, bool mono) {
+    const std::size_t n = frames();
+    // Echo: ping-pong between the sides, each repeat a little darker.
+    if (echoLevel_ > 0) {
+        std::size_t d = std::max<std::size_t>(1, ToFrame(echoTime_));
+        std::vector<float> dl(d, 0.0f), dr(d, 0.0f);
+        float lpl = 0, lpr = 0;
+        for (std::size_t i = 0, w = 0; i < n; ++i, w = (w + 1) % d) {
+            float outL = dl[w], outR = dr[w];
+            lpl += 0.5f * (outR - lpl);
+            lpr += 0.5f * (outL - lpr);
+            dl[w] = echoSend_[i] + lpl * echoFeedback_;
+            dr[w] = lpr * echoFeedback_;
+            left[i] += outL * echoLevel_;
+            right[i] += outR * echoLevel_;
+        }
+    }
+    if (reverbLevel_ > 0) {
+        Room rl(room_, damp_, 0), rr(room_, damp_, 23);
+        for (std::size_t i = 0; i < n; ++i) {
+            float in = reverbSend_[i] * 0.015f;
+            left[i] += rl.Run(in) * reverbLevel_ * 3.0f;
+            right[i] += rr.Run(in) * reverbLevel_ * 3.0f;
+        }
+    }
+    if (mono) {
+        for (std::size_t i = 0; i < n; ++i) left[i] = right[i] = 0.5f * (left[i] + right[i]);
+    }
+    // No DC: a gentle high-pass at about 20 Hz.
+    for (auto* side : {&left, &right}) {
+        double x1 = 0, y1 = 0;
+        const double r = 1.0 - 2 * kPi * 20.0 / kRate;
+        for (auto& s : *side) {
+            double y = s - x1 + r * y1;
+            x1 = s;
+            y1 = y;
+            s = static_cast<float>(y);
+        }
+    }
+    // Level: the target loudness, but never more than 5 dB of peak limiting to get there.
+    double sum = 0, peak = 1e-9;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += 0.5 * (double(left[i]) * left[i] + double(right[i]) * right[i]);
+        peak = std::max({peak, double(std::fabs(left[i])), double(std::fabs(right[i]))});
+    }
+    double rms = std::sqrt(sum / std::max<std::size_t>(1, n)) + 1e-12;
+    double ceiling = std::pow(10.0, ceilingDb / 20.0);
+    double gain = std::pow(10.0, targetRmsDb / 20.0) / rms;
+    gain = std::min(gain, ceiling * std::pow(10.0, 5.0 / 20.0) / peak);
+    std::vector<float> need(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        left[i] *= static_cast<float>(gain);
+        right[i] *= static_cast<float>(gain);
+        double a = std::max(std::fabs(left[i]), std::fabs(right[i]));
+        need[i] = static_cast<float>(a > ceiling ? ceiling / a : 1.0);
+    }
+    // Look-ahead limiter: hold the smallest gain needed within 5 ms either side, average it
+    // over +-2.5 ms (which never rises above what any sample needs) and recover slowly.
+    const std::size_t hold = ToFrame(0.005), half = hold / 2;
+    std::vector<float> held(n);
+    std::deque<std::size_t> window;
+    for (std::size_t i = 0, j = 0; i < n; ++i) {
+        while (j < n && j <= i + hold) {
+            while (!window.empty() && need[window.back()] >= need[j]) window.pop_back();
+            window.push_back(j++);
+        }
+        while (window.front() + hold < i) window.pop_front();
+        held[i] = need[window.front()];
+    }
+    std::vector<double> prefix(n + 1, 0.0);
+    for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + held[i];
+    std::vector<float> smooth(n);
+    for (std::size_t c = 0; c < n; ++c) {
+        std::size_t lo = c >= half ? c - half : 0, hi = std::min(n - 1, c + half);
+        smooth[c] = static_cast<float>((prefix[hi + 1] - prefix[lo]) / (hi - lo + 1));
+    }
+    const float recover = static_cast<float>(1.0 - std::exp(-1.0 / (0.08 * kRate)));
+    float g = 1.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+        g = std::min(smooth[i], g + (1.0f - g) * recover);
+        float c = static_cast<float>(ceiling);
+        left[i] = std::clamp(left[i] * g, -c, c);
+        right[i] = std::clamp(right[i] * g, -c, c);
+    }
+    // Fades at both edges.
+    std::size_t in = std::min(n, ToFrame(fadeIn)), out = std::min(n, ToFrame(fadeOut));
+    for (std::size_t i = 0; i < in; ++i) {
+        float f = static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / in));
+        left[i] *= f;
+        right[i] *= f;
+    }
+    for (std::size_t i = 0; i < out; ++i) {
+        float f = static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / out));
+        left[n - 1 - i] *= f;
+        right[n - 1 - i] *= f;
+    }
+}
+
+double Line(Mix& mix, const Song& song, const Patch& patch, double at, std::string_view text,
+            float velocity, int transpose, double gate) {
+    double beat = at, length = 1.0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '|')) ++i;
+        if (i >= text.size()) break;
+        std::size_t end = text.find_first_of(" \n|", i);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view token = text.substr(i, end - i);
+        i = end;
+        float accent = 1.0f;
+        if (token.front() == '>') {
+            accent = 1.25f;
+            token.remove_prefix(1);
+        }
+        std::size_t colon = token.find(':');
+        if (colon != std::string_view::npos) {
+            length = std::atof(std::string(token.substr(colon + 1)).c_str());
+            token = token.substr(0, colon);
+        }
+        std::size_t p = 0;
+        while (p <= token.size()) {
+            std::size_t plus = token.find('+', p);
+            if (plus == std::string_view::npos) plus = token.size();
+            int midi = ParsePitch(token.substr(p, plus - p));
+            if (midi >= 0)
+                mix.Note(patch, song.Beat(beat), song.Beats(length * gate),
+                         NoteHz(midi + transpose), velocity * accent);
+            p = plus + 1;
+        }
+        beat += length;
+    }
+    return beat - at;
+}
+
+std::vector<int> ChordNotes(std::string_view symbol, int rootOctave) {
+    std::size_t i = 1;
+    while (i < symbol.size() && (symbol[i] == '#' || symbol[i] == 'b')) ++i;
+    int root = ParsePitch(std::string(symbol.substr(0, i)) + std::to_string(rootOctave));
+    std::string_view q = symbol.substr(i);
+    std::vector<int> steps;
+    if (q == "m")
+        steps = {0, 3, 7};
+    else if (q == "m7")
+        steps = {0, 3, 7, 10};
+    else if (q == "maj7")
+        steps = {0, 4, 7, 11};
+    else if (q == "7")
+        steps = {0, 4, 7, 10};
+    else if (q == "sus4")
+        steps = {0, 5, 7};
+    else if (q == "sus2")
+        steps = {0, 2, 7};
+    else if (q == "dim")
+        steps = {0, 3, 6};
+    else if (q == "aug")
+        steps = {0, 4, 8};
+    else if (q == "6")
+        steps = {0, 4, 7, 9};
+    else if (q == "m6")
+        steps = {0, 3, 7, 9};
+    else if (q == "add9")
+        steps = {0, 4, 7, 14};
+    else if (q == "madd9")
+        steps = {0, 3, 7, 14};
+    else
+        steps = {0, 4, 7};
+    for (auto& s : steps) s += root;
+    return steps;
+}
+
+void DrumLine(Mix& mix, const Song& song, Drum drum, double at, std::string_view steps, double step,
+              float velocity, float pan) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        float v = steps[i] == 'x' ? velocity : steps[i] == 'o' ? velocity * 0.55f : 0.0f;
+        if (v <= 0) continue;
+        double t = song.Beat(at + i * step);
+        switch (drum) {
+            case Drum::Kick:
+                mix.Kick(t, v, pan);
+                break;
+            case Drum::Snare:
+                mix.Snare(t, v, pan);
+                break;
+            case Drum::Hat:
+                mix.Hat(t, v, pan, false);
+                break;
+            case Drum::OpenHat:
+                mix.Hat(t, v, pan, true);
+                break;
+            case Drum::Shaker:
+                mix.Shaker(t, v, pan);
+                break;
+            case Drum::Rim:
+                mix.Rim(t, v, pan);
+                break;
+            case Drum::TomHigh:
+                mix.Tom(t, v, 190.0f, pan);
+                break;
+            case Drum::TomLow:
+                mix.Tom(t, v, 110.0f, pan);
+                break;
+        }
+    }
+}
+
+}  // namespace synth
