@@ -8,7 +8,7 @@ namespace synth {
 constexpr float kMusicRmsDb = -17.0f;
 constexpr float kEffectRmsDb = -15.0f;
 // A little room under the -1 dBFS peak limit for the encoder's overshoot.
-constexpr float kCeilingDb = -1.6f;
+constexpr float kCeilingDb = -1.8f;
 
 int RunMusic(int argc, char** argv, const PieceInfo& info, void (*compose)(Mix&)) {
     if (argc < 2) {
