@@ -211,6 +211,34 @@ TEST(Stage2Run, TheFieldIsFirstDrawnInFrame82EvenWhenEnteredPaused) {
     }
 }
 
+TEST(Stage2Run, TheGardenCoversTheBottlesAndLiesUnderTheWalkers) {
+    HeadlessRun run = RunHeadless(Stage2Arguments({"--draws"}), "82\n");
+    ASSERT_EQ(run.status, 0);
+    std::vector<int> sprites;
+    for (const std::string& line : LinesMatching(run, "81 draw .*"))
+        sprites.push_back(std::stoi(line.substr(8)));
+    std::vector<int> expected(9, SPR_SLOT_FRAME);
+    for (int k = 1; k <= kBottles; ++k) expected.push_back(kBottleKinds[k].sprite);
+    const std::vector<int> garden = {SPR_FIR,      SPR_FIR,      SPR_STUMP,    SPR_STUMP,
+                                     SPR_BOULDERS, SPR_BOULDERS, SPR_POND,     SPR_POND,
+                                     SPR_SAPLING,  SPR_SAPLING,  SPR_SAPLING,  SPR_SAPLING,
+                                     SPR_PLANT,    SPR_PLANT,    SPR_MUSHROOM, SPR_BROWN_MUSHROOMS};
+    expected.insert(expected.end(), garden.begin(), garden.end());
+    expected.insert(expected.end(), 5 + 16, SPR_HEDGE);
+    // Score 0, time 61 drawn from its right end, the ghost facing left, five hearts, LEVEL 2.
+    const std::vector<int> over = {SPR_DIGIT_0, SPR_DIGIT_1,    SPR_DIGIT_6, SPR_CROWN_LEFT,
+                                   SPR_HEART,   SPR_HEART,      SPR_HEART,   SPR_HEART,
+                                   SPR_HEART,   SPR_LEVEL_TEXT, SPR_DIGIT_2};
+    expected.insert(expected.end(), over.begin(), over.end());
+    EXPECT_EQ(sprites, expected);
+    for (const char* line :
+         {"81 draw 98 199 52 255", "81 draw 98 401 397 255", "81 draw 14 500 344 250",
+          "81 draw 14 53 201 250", "81 draw 99 430 200 253", "81 draw 99 500 81 253",
+          "81 draw 100 565 125 254", "81 draw 100 82 399 254", "81 draw 127 640 0 255",
+          "81 draw 127 767 32 255", "81 draw 127 767 512 255", "81 draw 8 702 544 255"})
+        EXPECT_NE(IndexOfLine(run, line), -1) << line;
+}
+
 struct Walk {
     const char* key;
     const char* x;
