@@ -1,0 +1,252 @@
+// The 22 embedded sounds: what each piece is stored as, how long it lasts, that the game's own
+// loaders take it, that it is mixed for listening, and the shell's sound calls over a whole
+// game over and the title after it in every sound mode.
+#include <vorbis/vorbisfile.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "assets/sound_catalogue.h"
+#include "platform/lifecycle.h"
+#include "platform/mixer.h"
+#include "platform/sound.h"
+#include "tests/headless.h"
+
+namespace {
+
+struct Piece {
+    int number;
+    bool music;
+    int channels;
+    double seconds;
+};
+
+// The catalogue: effects within 10% of their listed length, music within 2%.
+const Piece kPieces[] = {
+    {SND_FALL, false, 2, 0.92},
+    {SND_BOLT, false, 1, 1.25},
+    {SND_ENEMY_GONE, false, 1, 0.97},
+    {SND_BOTTLE, false, 2, 3.21},
+    {SND_FLASK, false, 2, 1.84},
+    {SND_BOLT_HIT, false, 2, 0.98},
+    {SND_CLOCK, false, 2, 5.38},
+    {SND_CAUGHT, false, 2, 3.90},
+    {SND_STAGE_START, false, 2, 2.19},
+    {SND_CLICK, false, 1, 1.16},
+    {SND_TELEPORT, false, 2, 3.45},
+    {SND_CROSS, false, 2, 4.05},
+    {SND_SET_DONE, false, 2, 3.66},
+    {SND_TIMED_EVENT_A, false, 2, 3.43},
+    {SND_TIMED_EVENT_B, false, 2, 6.86},
+    {SND_TITLE_MUSIC, true, 2, 190.28},
+    {SND_GAME_OVER_MUSIC, true, 2, 89.10},
+    {SND_STAGE1_MUSIC, true, 2, 147.98},
+    {SND_STAGE2_MUSIC, true, 2, 98.09},
+    {SND_STAGE3_MUSIC, true, 2, 149.79},
+    {SND_STAGE4_MUSIC, true, 2, 96.26},
+    {SND_STAGE5_MUSIC, true, 1, 312.90},
+};
+
+std::uint32_t Read32(const unsigned char* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// An Ogg stream read in place through libvorbisfile.
+struct MemoryOgg {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t at = 0;
+};
+
+std::size_t ReadOgg(void* out, std::size_t size, std::size_t count, void* source) {
+    auto* m = static_cast<MemoryOgg*>(source);
+    std::size_t n = std::min(size * count, m->size - m->at);
+    std::memcpy(out, m->data + m->at, n);
+    m->at += n;
+    return size ? n / size : 0;
+}
+
+int SeekOgg(void* source, ogg_int64_t offset, int whence) {
+    auto* m = static_cast<MemoryOgg*>(source);
+    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->at : m->size;
+    if (base + offset < 0 || base + offset > static_cast<ogg_int64_t>(m->size)) return -1;
+    m->at = static_cast<std::size_t>(base + offset);
+    return 0;
+}
+
+long TellOgg(void* source) {
+    return static_cast<long>(static_cast<MemoryOgg*>(source)->at);
+}
+
+double PeakDb(const std::vector<std::int16_t>& samples) {
+    int peak = 1;
+    for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return 20 * std::log10(peak / 32768.0);
+}
+
+double RmsDb(const std::vector<std::int16_t>& samples) {
+    double sum = 0;
+    for (std::int16_t s : samples) sum += static_cast<double>(s) * s;
+    return 10 * std::log10(sum / std::max<std::size_t>(1, samples.size()) / (32768.0 * 32768.0));
+}
+
+TEST(SoundSet, PiecesLieBackToBackInNumberOrder) {
+    for (int n = 1; n < kSoundCount; ++n)
+        EXPECT_EQ(SoundPieceData(n) + SoundPieceSize(n), SoundPieceData(n + 1)) << "piece " << n;
+    for (int n = 1; n <= kSoundCount; ++n) EXPECT_GT(SoundPieceSize(n), 1000u) << "piece " << n;
+    for (int n : {0, -1, kSoundCount + 1}) {
+        EXPECT_EQ(SoundPieceData(n), nullptr);
+        EXPECT_EQ(SoundPieceSize(n), 0u);
+    }
+}
+
+TEST(SoundSet, EffectsAreWaveImagesWithTheFormatChunkFirst) {
+    for (const Piece& p : kPieces) {
+        if (p.music) continue;
+        SCOPED_TRACE("effect " + std::to_string(p.number));
+        const unsigned char* d = SoundPieceData(p.number);
+        const std::size_t size = SoundPieceSize(p.number);
+        ASSERT_EQ(std::memcmp(d, "RIFF", 4), 0);
+        ASSERT_EQ(std::memcmp(d + 8, "WAVEfmt ", 8), 0);
+        EXPECT_EQ(Read32(d + 4) + 8, size) << "the image fills its piece exactly";
+        // Every chunk is even-sized, and one of them is the data chunk.
+        bool data = false;
+        for (std::size_t at = 12; at + 8 <= size; at += 8 + Read32(d + at + 4)) {
+            EXPECT_EQ(Read32(d + at + 4) % 2, 0u);
+            data = data || std::memcmp(d + at, "data", 4) == 0;
+        }
+        EXPECT_TRUE(data);
+        SoundData sound;
+        ASSERT_TRUE(ParseWave(d, size, sound));
+        EXPECT_EQ(sound.channels, p.channels);
+        EXPECT_EQ(sound.rate, 44100);
+        const double seconds = static_cast<double>(sound.samples.size()) / p.channels / 44100;
+        EXPECT_NEAR(seconds, p.seconds, p.seconds * 0.10);
+        EXPECT_LE(PeakDb(sound.samples), -1.0);
+    }
+}
+
+TEST(SoundSet, MusicIsOggVorbisOfTheListedLengthAndDecodesWhole) {
+    std::vector<double> loudness;
+    for (const Piece& p : kPieces) {
+        if (!p.music) continue;
+        SCOPED_TRACE("music " + std::to_string(p.number));
+        MemoryOgg source{SoundPieceData(p.number), SoundPieceSize(p.number)};
+        OggVorbis_File file;
+        ov_callbacks callbacks{ReadOgg, SeekOgg, nullptr, TellOgg};
+        ASSERT_EQ(ov_open_callbacks(&source, &file, nullptr, 0, callbacks), 0);
+        EXPECT_EQ(ov_streams(&file), 1);
+        const vorbis_info* info = ov_info(&file, -1);
+        EXPECT_EQ(info->channels, p.channels);
+        EXPECT_EQ(info->rate, 44100);
+        // The length is the last page's granule position over the rate.
+        const double seconds = static_cast<double>(ov_pcm_total(&file, -1)) / 44100;
+        EXPECT_NEAR(seconds, p.seconds, p.seconds * 0.02);
+        ov_clear(&file);
+
+        // The game's decoder takes the piece whole, well under its limit, without clipping.
+        SoundData sound;
+        ASSERT_TRUE(DecodeOgg(SoundPieceData(p.number), SoundPieceSize(p.number), sound));
+        EXPECT_EQ(sound.channels, p.channels);
+        EXPECT_NEAR(static_cast<double>(sound.samples.size()) / p.channels / 44100, seconds, 0.001);
+        EXPECT_LT(sound.samples.size() * 2, 64000000u);
+        EXPECT_LE(PeakDb(sound.samples), -1.0);
+        loudness.push_back(RmsDb(sound.samples));
+    }
+    // Even loudness: the game's volumes alone set the balance between the pieces.
+    ASSERT_EQ(loudness.size(), 7u);
+    auto [quietest, loudest] = std::minmax_element(loudness.begin(), loudness.end());
+    EXPECT_LT(*loudest - *quietest, 1.5);
+}
+
+TEST(SoundSet, ThePlayFormsLoadEachPieceWhole) {
+    InitSound();
+    EnableOggDecoder();
+    for (const Piece& p : kPieces) {
+        SCOPED_TRACE("piece " + std::to_string(p.number));
+        if (p.music)
+            PlayMusic(p.number, 18);
+        else
+            PlayEffect(p.number, 25);
+        bool playing = false;
+        double position = -1;
+        int volume = -1;
+        std::size_t samples = 0;
+        ASSERT_TRUE(SoundState(p.number, playing, position, volume, samples));
+        EXPECT_TRUE(playing);
+        EXPECT_EQ(position, 0.0);
+        EXPECT_EQ(volume, p.music ? 18 : 25);
+        EXPECT_NEAR(static_cast<double>(samples) / p.channels / 44100, p.seconds,
+                    p.seconds * (p.music ? 0.02 : 0.10));
+        StopSound(p.number);
+    }
+    // An effect played again is loaded again and starts over.
+    PlayEffect(SND_BOTTLE, 9);
+    PlayEffect(SND_BOTTLE, 9);
+    bool playing = false;
+    double position = -1;
+    int volume = -1;
+    std::size_t samples = 0;
+    ASSERT_TRUE(SoundState(SND_BOTTLE, playing, position, volume, samples));
+    EXPECT_TRUE(playing);
+    EXPECT_EQ(position, 0.0);
+    EXPECT_EQ(volume, 9);
+    FreeAllSounds();
+}
+
+// The sound calls of the run from the given screen on, without their frame numbers.
+std::vector<std::string> SoundCalls(const HeadlessRun& run, const std::string& from) {
+    std::vector<std::string> calls;
+    bool on = false;
+    for (const std::string& line : run.lines) {
+        const std::string event = line.substr(line.find(' ') + 1);
+        if (event == "screen " + from) on = true;
+        if (on && event.rfind("sound ", 0) == 0) calls.push_back(event);
+        if (on && event.rfind("screen ", 0) == 0 && event != "screen " + from)
+            calls.push_back(event);
+    }
+    return calls;
+}
+
+TEST(ShellSound, AGameOverTheHiscoresAndTheTitleInEachMode) {
+    // Lost in stage 3: the game-over screen, Esc, the hiscore table, Esc, the title menu, then
+    // the sound-mode key three times.
+    const std::string script = "1 Esc\n2\n1 Esc\n3\n1 M\n2\n1 M\n2\n1 M\n2\n";
+    const struct {
+        const char* mode;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"2",
+         {"sound stop 20", "sound load 17", "sound volume 17 18", "sound play 17",
+          "screen ShowHiscoreTable", "sound load 10", "sound volume 10 25", "sound play 10",
+          "screen RunTitleMenu", "sound load 16", "sound volume 16 51", "sound play 16",
+          "sound stop 17",
+          // 2 -> 1 stops the title music, 1 -> 0 is silent, 0 -> 2 starts it over at 50.
+          "sound stop 16", "sound load 16", "sound volume 16 50", "sound play 16"}},
+        {"1",
+         {"sound load 10", "sound volume 10 25", "sound play 10", "screen ShowHiscoreTable",
+          "sound load 10", "sound volume 10 25", "sound play 10", "screen RunTitleMenu",
+          // 1 -> 0, 0 -> 2 (the title music from its start at 50), 2 -> 1.
+          "sound load 16", "sound volume 16 50", "sound play 16", "sound stop 16"}},
+        {"0",
+         {"screen ShowHiscoreTable", "screen RunTitleMenu",
+          // 0 -> 2, 2 -> 1, 1 -> 0.
+          "sound load 16", "sound volume 16 50", "sound play 16", "sound stop 16"}},
+    };
+    for (const auto& c : cases) {
+        const HeadlessRun run =
+            RunHeadless({"--start", "RunGameOver", "--set", std::string("SoundMode=") + c.mode,
+                         "--set", "CurrentStage=3", "--set", "Score=10"},
+                        script);
+        ASSERT_EQ(run.status, 0) << "mode " << c.mode;
+        EXPECT_EQ(SoundCalls(run, "RunGameOver"), c.calls) << "mode " << c.mode;
+    }
+}
+
+}  // namespace
