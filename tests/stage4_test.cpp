@@ -1,0 +1,122 @@
+// The walled yard: the wall with its passage, the y-band placement, and whole runs of stage 4.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/internal.h"
+#include "stages/engine.h"
+#include "stages/stage4.h"
+#include "tests/stage_runs.h"
+
+namespace {
+
+struct YardStep {
+    int direction;
+    int x;
+    int y;
+    bool allowed;
+    const char* rule;
+};
+
+}  // namespace
+
+TEST(WalledYard, OneRuleSetHoldsEveryWalkerAtTheBorderAndTheWall) {
+    // x 402 lies left of the passage, x 671 and more in it.
+    const YardStep cases[] = {
+        {kDirRight, 704, 475, true, "at 704 a right step still leads to 707"},
+        {kDirRight, 707, 475, false, "the right border"},
+        {kDirLeft, 45, 475, true, "at 45 a left step still leads to 42"},
+        {kDirLeft, 44, 475, false, "the left border"},
+        {kDirLeft, 402, 207, true, "above the band a left step is free"},
+        {kDirLeft, 402, 208, false, "in the band only the passage lets a left step start"},
+        {kDirLeft, 675, 250, true, "in the passage a left step leads to 672"},
+        {kDirLeft, 672, 250, false, "a left step needs x above 672 in the band"},
+        {kDirLeft, 700, 285, false, "row 285 refuses every left step"},
+        {kDirLeft, 402, 286, true, "below the band a left step is free"},
+        {kDirUp, 702, 37, true, "at 37 an up step still leads to 34"},
+        {kDirUp, 702, 34, false, "the top border"},
+        {kDirUp, 402, 254, true, "above the wall an up step is free"},
+        {kDirUp, 402, 255, false, "up steps are refused from 255"},
+        {kDirUp, 402, 286, false, "coming up from below stops at 286"},
+        {kDirUp, 402, 289, true, "the step from 289 to 286 is still taken"},
+        {kDirUp, 671, 270, true, "the passage lets up steps through"},
+        {kDirUp, 670, 270, false, "the passage starts right of 670"},
+        {kDirDown, 702, 475, true, "at 475 a down step still leads to 478"},
+        {kDirDown, 702, 477, false, "the bottom border"},
+        {kDirDown, 402, 202, true, "the step from 202 to 205 is still taken"},
+        {kDirDown, 402, 205, false, "coming down from above stops at 205"},
+        {kDirDown, 671, 250, true, "the passage lets down steps through"},
+        {kDirDown, 402, 285, false, "an enemy left in the band cannot step down"},
+        {kDirDown, 402, 286, true, "below the band a down step is free"},
+    };
+    for (const YardStep& c : cases)
+        EXPECT_EQ(YardStepAllowed(c.direction, c.x, c.y), c.allowed)
+            << c.rule << " (direction " << c.direction << " at " << c.x << ", " << c.y << ")";
+}
+
+TEST(WalledYard, PickUpsAreNeverPlacedInTheWallBand) {
+    ReseedRandom(4);
+    std::set<int> ys;
+    for (int i = 0; i < 5000; ++i) {
+        std::int32_t x = 0, y = 0;
+        PlaceOutsideWallBand(x, y);
+        ASSERT_GE(x, 100);
+        ASSERT_LE(x, 700);
+        ASSERT_TRUE((y >= 100 && y <= 198) || (y >= 290 && y <= 450)) << y;
+        ys.insert(y);
+    }
+    EXPECT_TRUE(ys.count(198) && ys.count(290)) << "the band's edges themselves are accepted";
+}
+
+TEST(WalledYardRun, TheFieldFirstShowsInFrame102WithTheLevelBannerAt222) {
+    const HeadlessRun run = RunStage("RunStage4", {"--draws"}, "105\n");
+    // Draws of the stage's frame n carry the flip count n - 1.
+    const std::vector<std::string> draws = LinesWithEvent(run, "draw ");
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(FrameOf(draws.front()), 101);
+    EXPECT_GE(IndexOfLine(run, "101 clear 0 73 101"), 0) << "blue passed 100, green stopped at 73";
+    EXPECT_GE(IndexOfLine(run, "101 draw 44 348 291 222"), 0);
+    EXPECT_GE(IndexOfLine(run, "101 draw 24 443 291 222"), 0) << "the digit 4 beside LEVEL";
+}
+
+TEST(WalledYardRun, TheGhostWalksUpThroughThePassageToTheTopBorder) {
+    const HeadlessRun run = RunStage("RunStage4", {"--state"}, "160 Up\n");
+    EXPECT_EQ(StateValue(run, "PlayerX"), "702");
+    EXPECT_EQ(StateValue(run, "PlayerY"), "34");
+}
+
+TEST(WalledYardRun, LeftOfThePassageTheWallStopsTheGhostOnBothSides) {
+    // From the start, left along the lower part and then up against the wall.
+    const HeadlessRun from_below = RunStage("RunStage4", {"--state"}, "1 Left\n99\n1 Up\n90\n");
+    EXPECT_EQ(StateValue(from_below, "PlayerX"), "402");
+    EXPECT_EQ(StateValue(from_below, "PlayerY"), "286");
+    // Up through the passage, left along the upper part, then down against the wall.
+    const HeadlessRun from_above =
+        RunStage("RunStage4", {"--state"}, "150 Up\n1 Left\n99\n1 Down\n80\n");
+    EXPECT_EQ(StateValue(from_above, "PlayerX"), "402");
+    EXPECT_EQ(StateValue(from_above, "PlayerY"), "205");
+}
+
+TEST(WalledYardRun, EnteredWithTheGameLostTheGameOverComesInFrame1) {
+    const HeadlessRun run = RunStage("RunStage4", {"--set", "Lives=-1"}, "5\n");
+    const int entry = IndexOfLine(run, "0 screen RunStage4");
+    ASSERT_GE(entry, 0);
+    EXPECT_GT(IndexOfLine(run, "1 screen RunGameOver", entry), entry);
+}
+
+TEST(WalledYardRun, TheTimeOutEntersStage5InFrame5684AfterTheMusicFaded) {
+    const HeadlessRun run = RunStage("RunStage4", {}, "5700\n");
+    EXPECT_GE(IndexOfLine(run, "5684 screen RunStage5"), 0);
+    EXPECT_EQ(LinesWithEvent(run, "sound stop 20").size(), 1u) << "stage 3's music stopped once";
+    const std::vector<int> expected = {35, 32, 29, 26, 23, 20, 17, 14, 11, 8, 6, 3};
+    EXPECT_EQ(VolumeSteps(run, 21), expected);
+}
+
+TEST(WalledYardRun, EscWhilePausedFirstEndsThePauseThenLeaves) {
+    const HeadlessRun run = RunStage("RunStage4", {}, "1 P\n3\n1 Esc\n");
+    const int left = IndexOfLine(run, "5 screen RunTitleMenu");
+    ASSERT_GT(left, 0);
+    // The pause, the pause ended by Esc, and Esc's own wait; then the stage music stops.
+    EXPECT_EQ(LinesMatching(run, "[0-9]+ delay 301").size(), 3u);
+    EXPECT_EQ(run.lines[left - 1], "5 sound stop 21");
+}
