@@ -5,6 +5,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -197,7 +198,8 @@ bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out, std::
     while (bytes.size() < max_bytes) {
         const int want =
             static_cast<int>(std::min<std::size_t>(sizeof buffer, max_bytes - bytes.size()));
-        const long got = ov_read(&file, buffer, want, 0, 2, 1, &section);
+        constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
+        const long got = ov_read(&file, buffer, want, kBigEndian, 2, 1, &section);
         if (got == 0) break;
         if (got == OV_HOLE) continue;
         if (got < 0) {

@@ -22,9 +22,14 @@ void OpenWindow(int number, int x, int y, int width, int height, const std::stri
                 int flags) {
     if (number != 0 || width <= 0 || height <= 0) return;
     Device& device = CurrentDevice();
-    if (flags & kWindowCentered) {
-        int desktop_width = 0, desktop_height = 0;
-        device.DesktopSize(desktop_width, desktop_height);
+    int desktop_width = 0, desktop_height = 0;
+    device.DesktopSize(desktop_width, desktop_height);
+    // A position wholly off the desktop (one stored while the window was minimised) would
+    // open the window where nobody sees it: such a window opens centred instead.
+    const bool off_desktop = static_cast<long long>(x) + width <= 0 ||
+                             static_cast<long long>(y) + height <= 0 || x >= desktop_width ||
+                             y >= desktop_height;
+    if ((flags & kWindowCentered) || off_desktop) {
         x = std::max(0, (desktop_width - width) / 2);
         y = std::max(0, (desktop_height - height) / 2);
     }

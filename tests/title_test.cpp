@@ -106,6 +106,9 @@ TEST(TitleMenu, RememberedPositionReopensThereUnlessBothAreMinusOne) {
     run = RunHeadless({"--set", "WindowPosX=40", "--set", "WindowPosY=30", "--state"}, "1\n");
     EXPECT_EQ(EventsOf(run, "window"), std::vector<std::string>{"window open 40 30"});
     EXPECT_EQ(StateValue(run, "WindowPosY"), "30");
+    // Stored while minimised, far off the desktop: the window comes back centred.
+    run = RunHeadless({"--set", "WindowPosX=-32000", "--set", "WindowPosY=-32000"}, "1\n");
+    EXPECT_EQ(EventsOf(run, "window"), std::vector<std::string>{"window open 560 240"});
 }
 
 TEST(TitleMenu, HoldingDownGlidesThroughItemTwoWithoutStopping) {

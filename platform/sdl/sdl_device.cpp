@@ -143,13 +143,22 @@ class Sdl final : public Device {
             message = SDL_GetError();
             return false;
         }
+        // Without any display SDL falls back to drivers that show nothing; the game would then
+        // run on unseen. Only someone who asks for them by name gets them.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+            !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+            message = "no display found (is DISPLAY or WAYLAND_DISPLAY set?)";
+            SDL_Quit();
+            return false;
+        }
         SDL_AddEventWatch(&Sdl::WatchKeys, this);
         return true;
     }
 
     void Stop() {
         CloseAudio();
-        CloseScreen();
         CloseWindow();
         SDL_DelEventWatch(&Sdl::WatchKeys, this);
         SDL_Quit();
@@ -173,7 +182,6 @@ class Sdl final : public Device {
             PlaceWindow(x, y);
             return true;
         }
-        CloseScreen();
         CloseWindow();
         window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
         if (!window_) throw DisplayUnavailable{SDL_GetError()};
@@ -203,6 +211,7 @@ class Sdl final : public Device {
     }
 
     void CloseWindow() override {
+        DestroyScreen();
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
@@ -216,7 +225,11 @@ class Sdl final : public Device {
     }
 
     bool OpenScreen(int width, int height) override {
-        CloseScreen();
+        // Every title visit opens the screen anew; the same window and size keep the renderer
+        // and texture, so nothing flashes.
+        if (renderer_ && texture_ && texture_width_ == width && texture_height_ == height)
+            return true;
+        DestroyScreen();
         if (!window_) return false;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -224,15 +237,21 @@ class Sdl final : public Device {
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!texture_) throw DisplayUnavailable{SDL_GetError()};
+        texture_width_ = width;
+        texture_height_ = height;
         ChoosePacing();
         return true;
     }
 
-    void CloseScreen() override {
+    // The screen's pictures stay until the window goes or another size is asked for.
+    void CloseScreen() override {}
+
+    void DestroyScreen() {
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         texture_ = nullptr;
         renderer_ = nullptr;
+        texture_width_ = texture_height_ = 0;
     }
 
     void Present(const std::uint32_t* pixels, int width, int, long) override {
@@ -334,9 +353,12 @@ class Sdl final : public Device {
     void ChoosePacing() {
         SDL_DisplayMode mode;
         const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
-        const bool sixty = SDL_GetCurrentDisplayMode(std::max(0, display), &mode) == 0 &&
-                           mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
-        own_clock_ = !sixty;
+        const int refresh =
+            SDL_GetCurrentDisplayMode(std::max(0, display), &mode) == 0 ? mode.refresh_rate : 0;
+        own_clock_ = !(refresh >= 59 && refresh <= 61);
+        // A display that reports no rate has no vsync worth waiting for (under Xvfb SDL only
+        // sleeps in its place); two clocks would beat against each other, so ours alone paces.
+        if (refresh <= 0) SDL_RenderSetVSync(renderer_, 0);
         early_presents_ = 0;
         last_present_ = 0;
         deadline_ = 0;
@@ -367,6 +389,8 @@ class Sdl final : public Device {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    int texture_width_ = 0;
+    int texture_height_ = 0;
     SDL_AudioDeviceID audio_ = 0;
     int code_of_[SDL_NUM_SCANCODES] = {};
     std::uint8_t latched_[256] = {};
