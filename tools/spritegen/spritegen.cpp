@@ -1,0 +1,689 @@
+// Build-time painter of the sprite pictures.
+//
+//   spritegen build ASSET_DIR FONT_FILE OUT_FILE   paints every picture into one pixel file
+//   spritegen sheet PIXEL_FILE FONT_FILE OUT_PNG   lays all pictures out on a contact sheet
+//   spritegen preview ASSET_DIR FONT_FILE OUT_PNG N...   a sheet of a few, from their sources
+//
+// The pixel file holds, for every sprite of the catalogue in number order, width x height
+// RGB triples, rows top-down. Pure black is transparent; every other colour is opaque.
+// The recipe of each sprite is one line of ASSET_DIR/recipes.txt.
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "assets/sprite_catalogue.h"
+
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // width * height * 3
+
+    Picture() = default;
+    Picture(int w, int h) : width(w), height(h), rgb(static_cast<size_t>(w) * h * 3, 0) {}
+    std::uint8_t* At(int x, int y) { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+    const std::uint8_t* At(int x, int y) const {
+        return &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    }
+    bool Opaque(int x, int y) const {
+        const std::uint8_t* p = At(x, y);
+        return p[0] | p[1] | p[2];
+    }
+};
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error(what);
+}
+
+const SpriteInfo& InfoOf(int number) {
+    for (const SpriteInfo& info : kSpriteCatalogue)
+        if (info.number == number) return info;
+    Fail("no sprite " + std::to_string(number));
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail("cannot read " + path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// ---------------------------------------------------------------------------------------
+// From cairo coverage to sprite pixels.
+
+// A pixel under half coverage shows the background; the rest is opaque in its own colour.
+// An opaque pixel that would come out pure black is lifted to (1, 1, 1) so that it stays.
+Picture FromSurface(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    Picture pic(w, h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t argb = row[x];
+            const int a = argb >> 24;
+            if (a < 128) continue;
+            auto unmul = [a](int c) { return std::min(255, (c * 255 + a / 2) / a); };
+            std::uint8_t* p = pic.At(x, y);
+            p[0] = unmul((argb >> 16) & 255);
+            p[1] = unmul((argb >> 8) & 255);
+            p[2] = unmul(argb & 255);
+            if ((p[0] | p[1] | p[2]) == 0) p[0] = p[1] = p[2] = 1;
+        }
+    }
+    return pic;
+}
+
+// Lettering: coverage becomes one of 15 greys from 104 to 255; thin coverage is dropped.
+constexpr int kLetteringCut = 72;
+std::uint8_t LetteringGrey(int coverage) {
+    const int step =
+        ((coverage - kLetteringCut) * 14 + (255 - kLetteringCut) / 2) / (255 - kLetteringCut);
+    return static_cast<std::uint8_t>(104 + (151 * step + 7) / 14);
+}
+
+// Lays white coverage of an A8 surface onto a picture at (ox, oy), keeping what is there
+// where the coverage is below the cut.
+void StampLettering(cairo_surface_t* a8, Picture& pic, int ox, int oy) {
+    cairo_surface_flush(a8);
+    const int w = cairo_image_surface_get_width(a8);
+    const int h = cairo_image_surface_get_height(a8);
+    const int stride = cairo_image_surface_get_stride(a8);
+    const unsigned char* data = cairo_image_surface_get_data(a8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int c = data[y * stride + x];
+            const int px = ox + x, py = oy + y;
+            if (c < kLetteringCut || px < 0 || py < 0 || px >= pic.width || py >= pic.height)
+                continue;
+            std::uint8_t* p = pic.At(px, py);
+            p[0] = p[1] = p[2] = LetteringGrey(c);
+        }
+}
+
+// ---------------------------------------------------------------------------------------
+// Lettering with the one hand-lettering face.
+
+struct Font {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    // cairo-ft caches faces by address, so this one lives for the whole run.
+    cairo_font_face_t* cairo_face = nullptr;
+
+    explicit Font(const std::string& path) {
+        if (FT_Init_FreeType(&library) != 0) Fail("FreeType did not start");
+        if (FT_New_Face(library, path.c_str(), 0, &face) != 0) Fail("cannot open font " + path);
+        cairo_face = cairo_ft_font_face_create_for_ft_face(face, 0);
+    }
+};
+
+void UseFont(cairo_t* cr, const Font& font, double size) {
+    cairo_set_font_face(cr, font.cairo_face);
+    cairo_set_font_size(cr, size);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}
+
+// The outline of a text at a large size, and its ink box.
+struct TextPath {
+    cairo_path_t* path = nullptr;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+TextPath OutlineOf(const Font& font, const std::string& text) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    UseFont(cr, font, 100);
+    cairo_move_to(cr, 0, 0);
+    cairo_text_path(cr, text.c_str());
+    TextPath out;
+    cairo_fill_extents(cr, &out.x0, &out.y0, &out.x1, &out.y1);
+    out.path = cairo_copy_path(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    return out;
+}
+
+// Stroke added around every outline, in pixels, so that small and large lettering keep
+// one even weight.
+constexpr double kLetteringWeight = 0.55;
+
+// Fits the ink of a text into the box (x, y, w, h) of an A8 coverage surface.
+void FillText(cairo_t* cr, const TextPath& t, double x, double y, double w, double h) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, w / (t.x1 - t.x0), h / (t.y1 - t.y0));
+    cairo_translate(cr, -t.x0, -t.y0);
+    cairo_new_path(cr);
+    cairo_append_path(cr, t.path);
+    cairo_restore(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, kLetteringWeight);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
+// Lettering that fills a sprite: the ink box is fitted inside a margin of `inset` pixels
+// (the stroke adds half its weight beyond that). A glyph fills its box whatever its shape; a
+// box much wider or taller than a word would stretch it out of shape, so there the stretch
+// is held within a third and the word centred.
+Picture LetteringSprite(const Font& font, const std::string& text, int w, int h, double inset,
+                        double box_w = 0, double box_h = 0) {
+    TextPath t = OutlineOf(font, text);
+    double bw = (box_w > 0 ? box_w : w) - 2 * inset;
+    double bh = (box_h > 0 ? box_h : h) - 2 * inset;
+    const double sx = bw / (t.x1 - t.x0), sy = bh / (t.y1 - t.y0);
+    double fw = bw, fh = bh;
+    const bool word = text.size() > 1;
+    if (word && sx > sy * 1.35) fw = (t.x1 - t.x0) * sy * 1.35;
+    if (word && sy > sx * 1.35) fh = (t.y1 - t.y0) * sx * 1.35;
+    cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* cr = cairo_create(a8);
+    FillText(cr, t, inset + (bw - fw) / 2, inset + (bh - fh) / 2, fw, fh);
+    cairo_destroy(cr);
+    Picture pic(w, h);
+    StampLettering(a8, pic, 0, 0);
+    cairo_surface_destroy(a8);
+    cairo_path_destroy(t.path);
+    return pic;
+}
+
+// Lettering at a font size with its baseline at (x, y), for the full-screen pages.
+void LetteringAt(const Font& font, Picture& pic, double x, double y, double size,
+                 const std::string& text) {
+    cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, pic.width, pic.height);
+    cairo_t* cr = cairo_create(a8);
+    UseFont(cr, font, size);
+    cairo_move_to(cr, x, y);
+    cairo_text_path(cr, text.c_str());
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, kLetteringWeight * std::max(1.0, size / 22));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    StampLettering(a8, pic, 0, 0);
+    cairo_surface_destroy(a8);
+}
+
+double TextAdvance(const Font& font, double size, const std::string& text) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    UseFont(cr, font, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    return e.x_advance;
+}
+
+// ---------------------------------------------------------------------------------------
+// SVG pictures.
+
+// `<?include NAME?>` pulls in a shared fragment (the ghosts' one body, common gradients).
+std::string ExpandIncludes(const std::string& dir, std::string text) {
+    for (int guard = 0; guard < 16; ++guard) {
+        const size_t at = text.find("<?include ");
+        if (at == std::string::npos) return text;
+        const size_t end = text.find("?>", at);
+        if (end == std::string::npos) Fail("open include");
+        const std::string name = text.substr(at + 10, end - at - 10);
+        text.replace(at, end + 2 - at, ReadText(dir + "/" + name.substr(0, name.find(' '))));
+    }
+    Fail("includes nest too deep");
+}
+
+Picture SvgSprite(const std::string& dir, const std::string& file, int w, int h) {
+    const std::string text = ExpandIncludes(dir, ReadText(dir + "/" + file));
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()),
+                                                   text.size(), &error);
+    if (handle == nullptr) Fail(file + ": " + (error ? error->message : "bad SVG"));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
+    if (!rsvg_handle_render_document(handle, cr, &viewport, &error))
+        Fail(file + ": " + (error ? error->message : "cannot render"));
+    cairo_destroy(cr);
+    Picture pic = FromSurface(surface);
+    cairo_surface_destroy(surface);
+    g_object_unref(handle);
+    return pic;
+}
+
+// ---------------------------------------------------------------------------------------
+// Key caps, in one style for the sound-key hint and the rules page.
+
+void KeyArrow(cairo_t* cr, double cx, double cy, double s, const std::string& dir) {
+    // An arrow pointing up, turned to its direction.
+    const double turn = dir == "up"      ? 0
+                        : dir == "right" ? M_PI / 2
+                        : dir == "down"  ? M_PI
+                                         : -M_PI / 2;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, turn);
+    cairo_move_to(cr, 0, -s);
+    cairo_line_to(cr, s * 0.85, 0);
+    cairo_line_to(cr, s * 0.3, 0);
+    cairo_line_to(cr, s * 0.3, s);
+    cairo_line_to(cr, -s * 0.3, s);
+    cairo_line_to(cr, -s * 0.3, 0);
+    cairo_line_to(cr, -s * 0.85, 0);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    cairo_fill(cr);
+}
+
+Picture KeyCap(const Font& font, int w, int h, const std::string& label) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    auto rounded = [cr](double x, double y, double rw, double rh, double r) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + rw - r, y + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, x + rw - r, y + rh - r, r, 0, M_PI / 2);
+        cairo_arc(cr, x + r, y + rh - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
+        cairo_close_path(cr);
+    };
+    // Body and its shaded skirt.
+    rounded(0.5, 0.5, w - 1, h - 1, 5);
+    cairo_set_source_rgb(cr, 0.42, 0.43, 0.48);
+    cairo_fill(cr);
+    rounded(1.5, 1.5, w - 3, h - 3, 4);
+    cairo_set_source_rgb(cr, 0.66, 0.67, 0.71);
+    cairo_fill(cr);
+    // The top face, lit from the top left.
+    const double top_h = h - 7;
+    rounded(3.5, 2.5, w - 7, top_h, 3);
+    cairo_pattern_t* light = cairo_pattern_create_linear(0, 2, w * 0.4, top_h);
+    cairo_pattern_add_color_stop_rgb(light, 0, 0.97, 0.97, 0.98);
+    cairo_pattern_add_color_stop_rgb(light, 1, 0.80, 0.81, 0.84);
+    cairo_set_source(cr, light);
+    cairo_fill(cr);
+    cairo_pattern_destroy(light);
+    cairo_set_source_rgb(cr, 0.17, 0.18, 0.24);
+    const double cx = w / 2.0, cy = 2.5 + top_h / 2;
+    if (label == "up" || label == "down" || label == "left" || label == "right") {
+        KeyArrow(cr, cx, cy, std::min(w, h) * 0.24, label);
+    } else {
+        const double size = label.size() == 1 ? top_h * 0.72 : std::min(top_h * 0.5, 14.0);
+        TextPath t = OutlineOf(font, label);
+        const double scale = size / 100;
+        const double tw = (t.x1 - t.x0) * scale, th = (t.y1 - t.y0) * scale;
+        cairo_save(cr);
+        cairo_translate(cr, cx - tw / 2, cy - th / 2);
+        cairo_scale(cr, scale, scale);
+        cairo_translate(cr, -t.x0, -t.y0);
+        cairo_new_path(cr);
+        cairo_append_path(cr, t.path);
+        cairo_restore(cr);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 0.5);
+        cairo_stroke(cr);
+        cairo_path_destroy(t.path);
+    }
+    cairo_destroy(cr);
+    Picture pic = FromSurface(surface);
+    cairo_surface_destroy(surface);
+    return pic;
+}
+
+// ---------------------------------------------------------------------------------------
+// Pictures computed from others.
+
+Picture Mirrored(const Picture& src, int x0, int y0, int w, int h, int out_w, int out_h) {
+    Picture pic(out_w, out_h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* s = src.At(x0 + x, y0 + y);
+            std::copy(s, s + 3, pic.At(w - 1 - x, y));
+        }
+    return pic;
+}
+
+// The down bolt turned; the result sits in the top-left corner of an out_w x out_h sprite.
+Picture Turned180(const Picture& src, int out_w, int out_h) {
+    Picture pic(out_w, out_h);
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) {
+            const std::uint8_t* s = src.At(x, y);
+            std::copy(s, s + 3, pic.At(src.width - 1 - x, src.height - 1 - y));
+        }
+    return pic;
+}
+
+// Counter-clockwise quarter turn: what pointed down points right.
+Picture TurnedLeft(const Picture& src, int out_w, int out_h) {
+    Picture pic(out_w, out_h);
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) {
+            const std::uint8_t* s = src.At(x, y);
+            std::copy(s, s + 3, pic.At(y, src.width - 1 - x));
+        }
+    return pic;
+}
+
+void Stamp(Picture& dst, const Picture& src, int ox, int oy) {
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) {
+            const int px = ox + x, py = oy + y;
+            if (!src.Opaque(x, y) || px < 0 || py < 0 || px >= dst.width || py >= dst.height)
+                continue;
+            const std::uint8_t* s = src.At(x, y);
+            std::copy(s, s + 3, dst.At(px, py));
+        }
+}
+
+// ---------------------------------------------------------------------------------------
+// Recipes.
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+        } else if (line[i] == '"') {
+            const size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) Fail("open quote in: " + line);
+            words.push_back(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            const size_t end = line.find_first_of(" \t", i);
+            words.push_back(line.substr(i, end == std::string::npos ? end : end - i));
+            i = end == std::string::npos ? line.size() : end;
+        }
+    }
+    return words;
+}
+
+std::vector<std::vector<std::string>> ReadLines(const std::string& path) {
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(ReadText(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos && line.find('"') > hash) line.resize(hash);
+        std::vector<std::string> words = Words(line);
+        if (!words.empty()) lines.push_back(words);
+    }
+    return lines;
+}
+
+class Painter {
+  public:
+    Painter(std::string dir, const Font& font) : dir_(std::move(dir)), font_(font) {
+        for (const auto& words : ReadLines(dir_ + "/recipes.txt"))
+            recipes_[std::stoi(words.at(0))] = words;
+    }
+
+    const Picture& Get(int number) {
+        auto found = done_.find(number);
+        if (found != done_.end()) return found->second;
+        auto recipe = recipes_.find(number);
+        if (recipe == recipes_.end()) Fail("no recipe for sprite " + std::to_string(number));
+        Picture pic = Paint(InfoOf(number), recipe->second);
+        if (pic.width != InfoOf(number).width || pic.height != InfoOf(number).height)
+            Fail("sprite " + std::to_string(number) + " painted at the wrong size");
+        return done_[number] = std::move(pic);
+    }
+
+  private:
+    Picture Paint(const SpriteInfo& info, const std::vector<std::string>& r) {
+        const std::string& kind = r.at(1);
+        const int w = info.width, h = info.height;
+        auto num = [&](size_t i) { return std::stod(r.at(i)); };
+        if (kind == "svg") return SvgSprite(dir_, r.at(2), w, h);
+        if (kind == "mirror") return Mirrored(Get(std::stoi(r.at(2))), 0, 0, w, h, w, h);
+        if (kind == "turn180") return Turned180(Get(std::stoi(r.at(2))), w, h);
+        if (kind == "turnleft") return TurnedLeft(Get(std::stoi(r.at(2))), w, h);
+        if (kind == "mirror-corner") {
+            // Mirror only the picture in the top-left corner, not the whole rectangle.
+            const Picture& src = Get(std::stoi(r.at(2)));
+            return Mirrored(src, 0, 0, static_cast<int>(num(3)), static_cast<int>(num(4)), w, h);
+        }
+        if (kind == "text") {
+            const double inset = r.size() > 3 ? num(3) : 1;
+            const double bw = r.size() > 4 ? num(4) : 0, bh = r.size() > 5 ? num(5) : 0;
+            return LetteringSprite(font_, r.at(2), w, h, inset, bw, bh);
+        }
+        if (kind == "logo") return Logo(r.at(2), w, h);
+        if (kind == "key") return KeyCap(font_, w, h, r.at(2));
+        if (kind == "fill") {
+            Picture pic(w, h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    std::uint8_t* p = pic.At(x, y);
+                    p[0] = num(2), p[1] = num(3), p[2] = num(4);
+                }
+            return pic;
+        }
+        if (kind == "plus" || kind == "minus") {
+            Picture pic(w, h);
+            for (int x = 0; x < 9; ++x) std::fill_n(pic.At(x, 5), 3, 255);
+            if (kind == "plus")
+                for (int y = 0; y < 10; ++y) std::fill_n(pic.At(4, y), 3, 255);
+            return pic;
+        }
+        if (kind == "gradient") {
+            // The title draws this line itself; the sheet shows the same formula.
+            Picture pic(w, h);
+            for (int i = 1; i <= 300; ++i) {
+                std::uint8_t* p = pic.At(i, 0);
+                p[0] = std::lround(i * -0.63211 + 255.632);
+                p[1] = std::lround(i * -0.4181 + 255.4181);
+                p[2] = std::lround(i * -0.3846 + 255.385);
+            }
+            return pic;
+        }
+        if (kind == "page") return Page(r.at(2), w, h);
+        Fail("unknown recipe " + kind);
+    }
+
+    // The maker's name in lower case with a small circled mark at its top right.
+    Picture Logo(const std::string& name, int w, int h) {
+        const int mark = 9;
+        Picture pic = LetteringSprite(font_, name, w, h, 1, w - mark - 1, h);
+        cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_t* cr = cairo_create(a8);
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
+        cairo_set_line_width(cr, 1.1);
+        cairo_arc(cr, w - mark / 2.0 - 0.5, mark / 2.0 + 0.5, mark / 2.0 - 0.6, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_arc(cr, w - mark / 2.0 - 0.5, mark / 2.0 + 0.5, 1.3, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        StampLettering(a8, pic, 0, 0);
+        cairo_surface_destroy(a8);
+        return pic;
+    }
+
+    // A full-screen page composed of lettering, the game's own sprites and key caps.
+    //   text X Y SIZE "words"          lettering, baseline at (X, Y)
+    //   rtext X Y SIZE "words"         the same, ending at X
+    //   sprite N X Y                   sprite N's picture with its top left at (X, Y)
+    //   key X Y W H LABEL              a key cap (LABEL up/down/left/right draws an arrow)
+    Picture Page(const std::string& file, int w, int h) {
+        Picture pic(w, h);
+        for (const auto& p : ReadLines(dir_ + "/" + file)) {
+            auto num = [&](size_t i) { return std::stod(p.at(i)); };
+            if (p[0] == "text") {
+                LetteringAt(font_, pic, num(1), num(2), num(3), p.at(4));
+            } else if (p[0] == "rtext") {
+                LetteringAt(font_, pic, num(1) - TextAdvance(font_, num(3), p.at(4)), num(2),
+                            num(3), p.at(4));
+            } else if (p[0] == "sprite") {
+                Stamp(pic, Get(std::stoi(p.at(1))), num(2), num(3));
+            } else if (p[0] == "key") {
+                Stamp(pic, KeyCap(font_, num(3), num(4), p.at(5)), num(1), num(2));
+            } else {
+                Fail(file + ": unknown line " + p[0]);
+            }
+        }
+        return pic;
+    }
+
+    std::string dir_;
+    const Font& font_;
+    std::map<int, std::vector<std::string>> recipes_;
+    std::map<int, Picture> done_;
+};
+
+int Build(const std::string& dir, const std::string& font_file, const std::string& out_file) {
+    Font font(font_file);
+    Painter painter(dir, font);
+    std::vector<std::uint8_t> out;
+    for (const SpriteInfo& info : kSpriteCatalogue) {
+        const Picture& pic = painter.Get(info.number);
+        out.insert(out.end(), pic.rgb.begin(), pic.rgb.end());
+    }
+    const std::string temp = out_file + ".part";
+    std::ofstream file(temp, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    file.close();
+    if (!file || std::rename(temp.c_str(), out_file.c_str()) != 0) Fail("cannot write " + out_file);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Contact sheet: every sprite at 1x on black and on mid-grey, then at 4x, with its number.
+
+void DrawSheet(const std::vector<Picture>& pics, const std::vector<const SpriteInfo*>& infos,
+               const Font& font, const std::string& png) {
+    // Shelf packing of cells: each cell shows 1x black, 1x grey, 4x black, 4x grey.
+    const int sheet_w = 2400, pad = 6, label = 16;
+    struct Cell {
+        int index, x, y, w, h, scale;
+    };
+    std::vector<Cell> cells;
+    int x = pad, y = pad, shelf = 0;
+    for (size_t i = 0; i < pics.size(); ++i) {
+        const Picture& p = pics[i];
+        const int scale = p.width * 4 * 2 > sheet_w - 4 * pad - 2 * p.width ? 1 : 4;
+        const int cw = 2 * p.width + pad + (scale > 1 ? 2 * p.width * scale + 2 * pad : 0);
+        const int ch = label + std::max(p.height, p.height * scale) + pad;
+        if (x + cw > sheet_w) x = pad, y += shelf + pad, shelf = 0;
+        cells.push_back({static_cast<int>(i), x, y, cw, ch, scale});
+        x += cw + 3 * pad;
+        shelf = std::max(shelf, ch);
+    }
+    const int sheet_h = y + shelf + pad;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sheet_w, sheet_h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.18, 0.2, 0.26);
+    cairo_paint(cr);
+    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
+    const int stride = cairo_image_surface_get_stride(surface) / 4;
+    auto blit = [&](const Picture& p, int ox, int oy, int scale, std::uint32_t ground) {
+        cairo_surface_flush(surface);
+        for (int py = 0; py < p.height * scale; ++py)
+            for (int px = 0; px < p.width * scale; ++px) {
+                const std::uint8_t* c = p.At(px / scale, py / scale);
+                const std::uint32_t v =
+                    (c[0] | c[1] | c[2]) ? (c[0] << 16 | c[1] << 8 | c[2]) : ground;
+                if (ox + px < sheet_w && oy + py < sheet_h)
+                    pixels[(oy + py) * stride + ox + px] = v;
+            }
+        cairo_surface_mark_dirty(surface);
+    };
+    for (const Cell& c : cells) {
+        const Picture& p = pics[c.index];
+        const int top = c.y + label;
+        blit(p, c.x, top, 1, 0x000000);
+        blit(p, c.x + p.width + pad, top, 1, 0x808080);
+        if (c.scale > 1) {
+            blit(p, c.x + 2 * p.width + 2 * pad, top, c.scale, 0x000000);
+            blit(p, c.x + 2 * p.width + 3 * pad + p.width * c.scale, top, c.scale, 0x808080);
+        }
+        UseFont(cr, font, 14);
+        cairo_set_source_rgb(cr, 1, 0.85, 0.3);
+        cairo_move_to(cr, c.x, c.y + 12);
+        const SpriteInfo& info = *infos[c.index];
+        const std::string text = std::to_string(info.number) + "  " + std::to_string(info.width) +
+                                 "x" + std::to_string(info.height);
+        cairo_show_text(cr, text.c_str());
+    }
+    cairo_destroy(cr);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, png.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) Fail("cannot write " + png);
+}
+
+int Sheet(const std::string& pixel_file, const std::string& font_file, const std::string& png) {
+    const std::string data = ReadText(pixel_file);
+    Font font(font_file);
+    std::vector<Picture> pics;
+    std::vector<const SpriteInfo*> infos;
+    size_t at = 0;
+    for (const SpriteInfo& info : kSpriteCatalogue) {
+        Picture pic(info.width, info.height);
+        if (at + pic.rgb.size() > data.size()) Fail("pixel file too short");
+        std::copy(data.begin() + at, data.begin() + at + pic.rgb.size(), pic.rgb.begin());
+        at += pic.rgb.size();
+        pics.push_back(std::move(pic));
+        infos.push_back(&info);
+    }
+    DrawSheet(pics, infos, font, png);
+    return 0;
+}
+
+// A sheet of a few sprites straight from their sources, while drawing them.
+int Preview(const std::string& dir, const std::string& font_file, const std::string& png,
+            char** numbers, int count) {
+    Font font(font_file);
+    Painter painter(dir, font);
+    std::vector<Picture> pics;
+    std::vector<const SpriteInfo*> infos;
+    for (int i = 0; i < count; ++i) {
+        const int n = std::atoi(numbers[i]);
+        pics.push_back(painter.Get(n));
+        infos.push_back(&InfoOf(n));
+    }
+    DrawSheet(pics, infos, font, png);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::string mode = argc > 1 ? argv[1] : "";
+        if (argc == 5 && mode == "build") return Build(argv[2], argv[3], argv[4]);
+        if (argc == 5 && mode == "sheet") return Sheet(argv[2], argv[3], argv[4]);
+        if (argc > 5 && mode == "preview")
+            return Preview(argv[2], argv[3], argv[4], argv + 5, argc - 5);
+        std::fprintf(stderr,
+                     "usage: spritegen build ASSET_DIR FONT_FILE OUT_FILE\n"
+                     "       spritegen sheet PIXEL_FILE FONT_FILE OUT_PNG\n"
+                     "       spritegen preview ASSET_DIR FONT_FILE OUT_PNG NUMBER...\n");
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "spritegen: %s\n", e.what());
+        return 1;
+    }
+}
