@@ -153,12 +153,21 @@ struct TextPath {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-TextPath OutlineOf(const Font& font, const std::string& text) {
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+// `tracking` widens the gap after every character (the game's texts are ASCII).
+// cairo drops glyphs that fall far outside the target, so the scratch target holds them all.
+TextPath OutlineOf(const Font& font, const std::string& text, double tracking = 0) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 4096, 256);
     cairo_t* cr = cairo_create(scratch);
     UseFont(cr, font, 100);
-    cairo_move_to(cr, 0, 0);
-    cairo_text_path(cr, text.c_str());
+    double pen = 40;
+    for (char c : text) {
+        const char one[2] = {c, 0};
+        cairo_move_to(cr, pen, 160);
+        cairo_text_path(cr, one);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, one, &e);
+        pen += e.x_advance + tracking;
+    }
     TextPath out;
     cairo_fill_extents(cr, &out.x0, &out.y0, &out.x1, &out.y1);
     out.path = cairo_copy_path(cr);
@@ -188,22 +197,28 @@ void FillText(cairo_t* cr, const TextPath& t, double x, double y, double w, doub
 }
 
 // Lettering that fills a sprite: the ink box is fitted inside a margin of `inset` pixels
-// (the stroke adds half its weight beyond that). A glyph fills its box whatever its shape; a
-// box much wider or taller than a word would stretch it out of shape, so there the stretch
-// is held within a third and the word centred.
+// (the stroke adds half its weight beyond that). A glyph fills its box whatever its shape. A
+// word in a box wider than its letters would be stretched out of shape, so it is stretched
+// by a quarter at most, its letters spaced out by a tenth of the size at most, and what is
+// left of the box's width shared out on both sides.
 Picture LetteringSprite(const Font& font, const std::string& text, int w, int h, double inset,
-                        double box_w = 0, double box_h = 0) {
+                        double box_w = 0, double box_h = 0, double stretch = 1.25) {
     TextPath t = OutlineOf(font, text);
-    double bw = (box_w > 0 ? box_w : w) - 2 * inset;
-    double bh = (box_h > 0 ? box_h : h) - 2 * inset;
-    const double sx = bw / (t.x1 - t.x0), sy = bh / (t.y1 - t.y0);
-    double fw = bw, fh = bh;
-    const bool word = text.size() > 1;
-    if (word && sx > sy * 1.35) fw = (t.x1 - t.x0) * sy * 1.35;
-    if (word && sy > sx * 1.35) fh = (t.y1 - t.y0) * sx * 1.35;
+    const double bw = (box_w > 0 ? box_w : w) - 2 * inset;
+    const double bh = (box_h > 0 ? box_h : h) - 2 * inset;
+    const double sy = bh / (t.y1 - t.y0);
+    const double widest = (t.x1 - t.x0) * sy * stretch;
+    double fit_w = bw;
+    if (text.size() > 1 && widest < bw) {
+        const double gaps = static_cast<double>(text.size() - 1);
+        const double tracking = std::min(10.0, (bw - widest) / (sy * stretch) / gaps);
+        cairo_path_destroy(t.path);
+        t = OutlineOf(font, text, tracking);
+        fit_w = std::min(bw, (t.x1 - t.x0) * sy * stretch);
+    }
     cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
     cairo_t* cr = cairo_create(a8);
-    FillText(cr, t, inset + (bw - fw) / 2, inset + (bh - fh) / 2, fw, fh);
+    FillText(cr, t, inset + std::round((bw - fit_w) / 2), inset, fit_w, bh);
     cairo_destroy(cr);
     Picture pic(w, h);
     StampLettering(a8, pic, 0, 0);
@@ -331,9 +346,9 @@ Picture KeyCap(const Font& font, int w, int h, const std::string& label) {
     if (label == "up" || label == "down" || label == "left" || label == "right") {
         KeyArrow(cr, cx, cy, std::min(w, h) * 0.24, label);
     } else {
-        const double size = label.size() == 1 ? top_h * 0.72 : std::min(top_h * 0.5, 14.0);
+        const double size = label.size() == 1 ? top_h * 0.72 : top_h * 0.62;
         TextPath t = OutlineOf(font, label);
-        const double scale = size / 100;
+        const double scale = std::min(size / 100, (w - 10) / (t.x1 - t.x0));
         const double tw = (t.x1 - t.x0) * scale, th = (t.y1 - t.y0) * scale;
         cairo_save(cr);
         cairo_translate(cr, cx - tw / 2, cy - th / 2);
@@ -470,9 +485,11 @@ class Painter {
         if (kind == "text") {
             const double inset = r.size() > 3 ? num(3) : 1;
             const double bw = r.size() > 4 ? num(4) : 0, bh = r.size() > 5 ? num(5) : 0;
-            return LetteringSprite(font_, r.at(2), w, h, inset, bw, bh);
+            const double stretch = r.size() > 6 ? num(6) : 1.25;
+            return LetteringSprite(font_, r.at(2), w, h, inset, bw, bh, stretch);
         }
         if (kind == "logo") return Logo(r.at(2), w, h);
+        if (kind == "stroke") return Stroke(num(2), num(3), w, h);
         if (kind == "key") return KeyCap(font_, w, h, r.at(2));
         if (kind == "fill") {
             Picture pic(w, h);
@@ -505,6 +522,24 @@ class Painter {
         Fail("unknown recipe " + kind);
     }
 
+    // One upright brush stroke, stroke_w x stroke_h in the top-left corner, in the
+    // lettering's greys: the narrow capital I.
+    Picture Stroke(double stroke_w, double stroke_h, int w, int h) {
+        cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_t* cr = cairo_create(a8);
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
+        cairo_move_to(cr, stroke_w * 0.5 + 0.4, 0.3);
+        cairo_line_to(cr, stroke_w * 0.5 - 0.3, stroke_h - 0.3);
+        cairo_set_line_width(cr, stroke_w - 0.35);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        Picture pic(w, h);
+        StampLettering(a8, pic, 0, 0);
+        cairo_surface_destroy(a8);
+        return pic;
+    }
+
     // The maker's name in lower case with a small circled mark at its top right.
     Picture Logo(const std::string& name, int w, int h) {
         const int mark = 9;
@@ -525,7 +560,7 @@ class Painter {
 
     // A full-screen page composed of lettering, the game's own sprites and key caps.
     //   text X Y SIZE "words"          lettering, baseline at (X, Y)
-    //   rtext X Y SIZE "words"         the same, ending at X
+    //   rtext X Y SIZE "words"         the same, ending at X; ctext centred on X
     //   sprite N X Y                   sprite N's picture with its top left at (X, Y)
     //   key X Y W H LABEL              a key cap (LABEL up/down/left/right draws an arrow)
     Picture Page(const std::string& file, int w, int h) {
@@ -536,6 +571,9 @@ class Painter {
                 LetteringAt(font_, pic, num(1), num(2), num(3), p.at(4));
             } else if (p[0] == "rtext") {
                 LetteringAt(font_, pic, num(1) - TextAdvance(font_, num(3), p.at(4)), num(2),
+                            num(3), p.at(4));
+            } else if (p[0] == "ctext") {
+                LetteringAt(font_, pic, num(1) - TextAdvance(font_, num(3), p.at(4)) / 2, num(2),
                             num(3), p.at(4));
             } else if (p[0] == "sprite") {
                 Stamp(pic, Get(std::stoi(p.at(1))), num(2), num(3));

@@ -1,0 +1,347 @@
+// The sprite catalogue as the screens and stages rely on it: sizes, masks, mirrors, the turned
+// bolts, the opaque strips, the computed sprites and the lettering's greys.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assets/sprite_catalogue.h"
+#include "platform/framebuffer.h"
+#include "platform/lifecycle.h"
+#include "platform/screen.h"
+#include "platform/sprites.h"
+#include "platform/window.h"
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+    bool Opaque() const { return r || g || b; }
+};
+
+// A sprite as the player sees it: its pixels (black where transparent) and, for a mask
+// sprite, its collision mask.
+struct Seen {
+    int width = 0, height = 0;
+    std::vector<Rgb> pixels;
+    std::vector<bool> mask;
+    Rgb At(int x, int y) const { return pixels[y * width + x]; }
+    bool MaskAt(int x, int y) const { return mask[y * width + x]; }
+};
+
+constexpr int kProbe = 300;  // a 1 x 1 opaque mask sprite for reading masks
+
+class SpritesTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        InitSprites();
+        OpenWindow(0, 0, 0, kScreenWidth, kScreenHeight, "sprites", kWindowCentered);
+        OpenWindowedScreen(GetWindowHandle(0), 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0);
+        CreateAllSprites();
+    }
+
+    void SetUp() override {
+        CreateSprite(kProbe, 1, 1, kSpritePixelMask);
+        StartDrawing(GetSpriteCanvas(kProbe));
+        PlotPixel(0, 0, MakeRgb(255, 255, 255));
+        StopDrawing();
+    }
+
+    // Draws the sprite alone on a black screen and reads it back.
+    static Seen Look(int number, bool with_mask = false) {
+        Seen s;
+        s.width = SpriteWidth(number);
+        s.height = SpriteHeight(number);
+        ClearScreen(MakeRgb(0, 0, 0));
+        DrawSprite(number, 0, 0);
+        const std::uint32_t* fb = FramebufferPixels();
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const std::uint32_t v = fb[y * kScreenWidth + x];
+                s.pixels.push_back({static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255),
+                                    static_cast<int>(v & 255)});
+                if (with_mask) s.mask.push_back(SpritePixelsOverlap(number, 0, 0, kProbe, x, y));
+            }
+        return s;
+    }
+};
+
+const std::set<int> kMaskSprites = {1,  2,  3,  4,  8,  11, 37, 38, 39, 40, 84,  85,
+                                    86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 104, 105};
+
+// Glyphs and lettering: white strokes with soft grey edges.
+const std::set<int> kLettering = {20, 21, 22, 23, 24, 25, 26, 27, 28,  29, 44, 45, 46,
+                                  47, 49, 51, 52, 53, 54, 55, 56, 57,  58, 59, 60, 61,
+                                  62, 63, 64, 65, 66, 67, 68, 69, 70,  71, 72, 73, 74,
+                                  75, 76, 77, 78, 79, 80, 83, 96, 103, 136};
+
+bool IsLetteringGrey(const Rgb& c) {
+    static const std::set<int> levels = [] {
+        std::set<int> l;
+        for (int k = 0; k < 15; ++k) l.insert(104 + (151 * k + 7) / 14);
+        return l;
+    }();
+    return c.r == c.g && c.g == c.b && levels.count(c.r);
+}
+
+struct Box {
+    int left, top, right, bottom;  // inclusive; left > right when nothing is opaque
+};
+
+Box InkBox(const Seen& s) {
+    Box box{s.width, s.height, -1, -1};
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            if (s.At(x, y).Opaque()) {
+                box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+}  // namespace
+
+TEST_F(SpritesTest, EveryCatalogueRowHasItsSizeAndMaskMode) {
+    int count = 0;
+    for (const SpriteInfo& info : kSpriteCatalogue) {
+        ++count;
+        EXPECT_EQ(SpriteWidth(info.number), info.width) << "sprite " << info.number;
+        EXPECT_EQ(SpriteHeight(info.number), info.height) << "sprite " << info.number;
+        EXPECT_EQ(info.mask, kMaskSprites.count(info.number) == 1) << "sprite " << info.number;
+        // A mask sprite answers a pixel test at one of its opaque pixels; the others never.
+        const Seen s = Look(info.number);
+        const auto opaque =
+            std::find_if(s.pixels.begin(), s.pixels.end(), [](const Rgb& c) { return c.Opaque(); });
+        ASSERT_NE(opaque, s.pixels.end()) << "sprite " << info.number << " shows nothing";
+        const int at = static_cast<int>(opaque - s.pixels.begin());
+        EXPECT_EQ(SpritePixelsOverlap(info.number, 0, 0, kProbe, at % s.width, at / s.width),
+                  info.mask ? 1 : 0)
+            << "sprite " << info.number;
+    }
+    EXPECT_EQ(count, 136);
+    EXPECT_EQ(SpriteWidth(6), 0);
+    EXPECT_EQ(SpriteWidth(116), 0);
+}
+
+TEST_F(SpritesTest, LeftFacingSpritesMirrorTheirTwinsPixelForPixelAndMaskForMask) {
+    const int pairs[][2] = {{1, 8},   {2, 3},   {37, 38}, {39, 40}, {84, 85}, {86, 87},
+                            {88, 89}, {90, 91}, {92, 93}, {94, 95}, {81, 82}, {104, 105}};
+    for (const auto& pair : pairs) {
+        const bool masked = kMaskSprites.count(pair[0]) == 1;
+        const Seen a = Look(pair[0], masked), b = Look(pair[1], masked);
+        ASSERT_EQ(a.width, b.width);
+        ASSERT_EQ(a.height, b.height);
+        int differences = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                differences += !(a.At(x, y) == b.At(a.width - 1 - x, y));
+                if (masked) differences += a.MaskAt(x, y) != b.MaskAt(a.width - 1 - x, y);
+            }
+        EXPECT_EQ(differences, 0) << pair[0] << " and " << pair[1];
+    }
+}
+
+TEST_F(SpritesTest, TheThreeTurnedBoltsAreTheDownBoltInTheirTopLeftCorner) {
+    const Seen down = Look(SPR_BOLT_DOWN);
+    ASSERT_EQ(down.width, 14);
+    ASSERT_EQ(down.height, 16);
+    const Seen up = Look(SPR_BOLT_UP), right = Look(SPR_BOLT_RIGHT), left = Look(SPR_BOLT_LEFT);
+    // Where each turned picture takes pixel (x, y) of the down bolt.
+    struct Turn {
+        const Seen& seen;
+        const char* name;
+        int (*to_x)(int x, int y);
+        int (*to_y)(int x, int y);
+        int width, height;
+    } turns[] = {
+        {up, "up", [](int x, int) { return 13 - x; }, [](int, int y) { return 15 - y; }, 14, 16},
+        {right, "right", [](int, int y) { return y; }, [](int x, int) { return 13 - x; }, 16, 14},
+        {left, "left", [](int, int y) { return 15 - y; }, [](int x, int) { return 13 - x; }, 16,
+         14},
+    };
+    for (const Turn& t : turns) {
+        ASSERT_EQ(t.seen.width, 21);
+        ASSERT_EQ(t.seen.height, 32);
+        int differences = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 14; ++x)
+                differences += !(down.At(x, y) == t.seen.At(t.to_x(x, y), t.to_y(x, y)));
+        int outside = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 21; ++x)
+                if (x >= t.width || y >= t.height) outside += t.seen.At(x, y).Opaque();
+        EXPECT_EQ(differences, 0) << "bolt " << t.name;
+        EXPECT_EQ(outside, 0) << "bolt " << t.name << " outside its picture";
+    }
+}
+
+TEST_F(SpritesTest, StripsAreOpaqueAndTheSlotFrameOnlyLacksItsCorners) {
+    for (int number : {SPR_GRASS, SPR_BRICK_WALL, SPR_WATER}) {
+        const Seen s = Look(number);
+        EXPECT_EQ(std::count_if(s.pixels.begin(), s.pixels.end(),
+                                [](const Rgb& c) { return !c.Opaque(); }),
+                  0)
+            << "sprite " << number;
+    }
+    const Seen water = Look(SPR_WATER);
+    EXPECT_TRUE(std::all_of(water.pixels.begin(), water.pixels.end(), [](const Rgb& c) {
+        return c == Rgb{21, 108, 153};
+    }));
+
+    const Seen frame = Look(SPR_SLOT_FRAME);
+    for (int y = 0; y < 38; ++y)
+        for (int x = 0; x < 38; ++x) {
+            const bool corner = (x == 0 || x == 37) && (y == 0 || y == 37);
+            EXPECT_EQ(frame.At(x, y).Opaque(), !corner) << x << "," << y;
+        }
+    EXPECT_EQ(frame.At(19, 19), (Rgb{95, 95, 95})) << "the mid-grey field";
+}
+
+TEST_F(SpritesTest, GradientBarRunsFromWhiteToTeal) {
+    const Seen bar = Look(SPR_GRADIENT_BAR);
+    struct Case {
+        int x, y;
+        Rgb colour;
+    } cases[] = {
+        {0, 0, {0, 0, 0}},         {1, 0, {255, 255, 255}},   {100, 0, {192, 214, 217}},
+        {117, 0, {182, 207, 210}}, {200, 0, {129, 172, 178}}, {300, 0, {66, 130, 140}},
+        {0, 1, {0, 0, 0}},         {150, 1, {0, 0, 0}},       {300, 1, {0, 0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bar.At(c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
+TEST_F(SpritesTest, PlusAndMinusAreExactWhiteBars) {
+    const Seen plus = Look(SPR_PLUS), minus = Look(SPR_MINUS);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const Rgb white{255, 255, 255}, none{};
+            EXPECT_EQ(plus.At(x, y), (x == 4 || y == 5) ? white : none) << x << "," << y;
+            EXPECT_EQ(minus.At(x, y), y == 5 ? white : none) << x << "," << y;
+        }
+}
+
+TEST_F(SpritesTest, LetteringUsesOnlyTheFifteenGreysAndReachesWhite) {
+    std::set<int> numbers = kLettering;
+    numbers.insert(SPR_CREDITS_PAGE);
+    for (int number : numbers) {
+        const Seen s = Look(number);
+        int off_grey = 0;
+        std::set<int> used;
+        for (const Rgb& c : s.pixels)
+            if (c.Opaque()) {
+                off_grey += !IsLetteringGrey(c);
+                used.insert(c.r);
+            }
+        EXPECT_EQ(off_grey, 0) << "sprite " << number;
+        EXPECT_TRUE(used.count(255)) << "sprite " << number << " has no white stroke";
+        EXPECT_GE(used.size(), 4u) << "sprite " << number << " has hard edges";
+    }
+}
+
+TEST_F(SpritesTest, GlyphsFillTheirBoxesButForThe8AndTheNarrowI) {
+    for (int number = SPR_DIGIT_0; number <= SPR_LETTER_Z; ++number) {
+        if (number > SPR_DIGIT_9 && number < SPR_LETTER_A) continue;
+        const Seen s = Look(number);
+        const Box box = InkBox(s);
+        int right_edge = s.width - 1, bottom_edge = s.height - 1;
+        if (number == SPR_DIGIT_8) right_edge = 12, bottom_edge = 15;
+        if (number == SPR_LETTER_I) right_edge = 2;
+        EXPECT_LE(box.left, 1) << "glyph " << number;
+        EXPECT_LE(box.top, 1) << "glyph " << number;
+        EXPECT_GE(box.right, right_edge - 1) << "glyph " << number;
+        EXPECT_LE(box.right, right_edge) << "glyph " << number;
+        EXPECT_GE(box.bottom, bottom_edge - 1) << "glyph " << number;
+        EXPECT_LE(box.bottom, bottom_edge) << "glyph " << number;
+    }
+}
+
+// Black is the one transparent colour, so a black pixel inside a picture would be a hole
+// the background shows through. Every transparent pixel of a picture must therefore reach
+// the sprite's edge through other transparent pixels; only the emblem's six square centres
+// are see-through on purpose.
+TEST_F(SpritesTest, PicturesHaveNoHolesButTheEmblemsSquareCentres) {
+    for (const SpriteInfo& info : kSpriteCatalogue) {
+        const int n = info.number;
+        if (kLettering.count(n) || n == SPR_HELP_PAGE || n == SPR_CREDITS_PAGE ||
+            n == SPR_GRADIENT_BAR || n == SPR_PLUS || n == SPR_MINUS)
+            continue;
+        const Seen s = Look(n);
+        std::vector<bool> outside(s.pixels.size(), false);
+        std::vector<int> todo;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                if ((x == 0 || y == 0 || x == s.width - 1 || y == s.height - 1) &&
+                    !s.At(x, y).Opaque()) {
+                    outside[y * s.width + x] = true;
+                    todo.push_back(y * s.width + x);
+                }
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            const int x = at % s.width, y = at / s.width;
+            const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (const auto& d : steps) {
+                const int nx = x + d[0], ny = y + d[1];
+                if (nx < 0 || ny < 0 || nx >= s.width || ny >= s.height) continue;
+                const int next = ny * s.width + nx;
+                if (!outside[next] && !s.pixels[next].Opaque()) {
+                    outside[next] = true;
+                    todo.push_back(next);
+                }
+            }
+        }
+        std::vector<int> holes;
+        for (int i = 0; i < static_cast<int>(s.pixels.size()); ++i)
+            if (!s.pixels[i].Opaque() && !outside[i]) holes.push_back(i);
+        if (n == SPR_EMBLEM) {
+            EXPECT_EQ(holes.size(), 24u) << "six 2 x 2 see-through centres";
+        } else {
+            EXPECT_TRUE(holes.empty())
+                << "sprite " << n << " has " << holes.size() << " hole pixels, first at "
+                << holes[0] % s.width << "," << holes[0] / s.width;
+        }
+    }
+}
+
+TEST_F(SpritesTest, PicturesFillTheirBoxes) {
+    // Collisions use the whole rectangle, so a picture leaves at most two pixels of margin;
+    // the turned bolts, the 8, the I and the minus sit in one part of theirs on purpose, and
+    // a word in a box wider than its letters is centred rather than stretched out of shape.
+    const std::set<int> partial = {SPR_BOLT_UP,   SPR_BOLT_RIGHT,   SPR_BOLT_LEFT,
+                                   SPR_DIGIT_8,   SPR_LETTER_I,     SPR_MINUS,
+                                   SPR_HELP_PAGE, SPR_CREDITS_PAGE, SPR_GRADIENT_BAR};
+    for (const SpriteInfo& info : kSpriteCatalogue) {
+        if (partial.count(info.number)) continue;
+        const Box box = InkBox(Look(info.number));
+        const bool glyph = (info.number >= SPR_DIGIT_0 && info.number <= SPR_DIGIT_9) ||
+                           (info.number >= SPR_LETTER_A && info.number <= SPR_LETTER_Z);
+        if (kLettering.count(info.number) && !glyph) {
+            EXPECT_LE(box.top, 2) << "word " << info.number;
+            EXPECT_GE(box.bottom, info.height - 3) << "word " << info.number;
+            EXPECT_LE(std::abs(box.left - (info.width - 1 - box.right)), 2)
+                << "word " << info.number << " off centre";
+            continue;
+        }
+        EXPECT_LE(box.left, 2) << "sprite " << info.number;
+        EXPECT_LE(box.top, 2) << "sprite " << info.number;
+        EXPECT_GE(box.right, info.width - 3) << "sprite " << info.number;
+        EXPECT_GE(box.bottom, info.height - 3) << "sprite " << info.number;
+    }
+}
+
+TEST_F(SpritesTest, CreatingAllSpritesAgainGivesTheSamePictures) {
+    std::vector<Seen> before;
+    for (const SpriteInfo& info : kSpriteCatalogue) before.push_back(Look(info.number, info.mask));
+    CreateAllSprites();
+    for (size_t i = 0; i < before.size(); ++i) {
+        const SpriteInfo& info = kSpriteCatalogue[i];
+        const Seen after = Look(info.number, info.mask);
+        EXPECT_TRUE(after.pixels == before[i].pixels && after.mask == before[i].mask)
+            << "sprite " << info.number;
+    }
+}
