@@ -7,7 +7,7 @@
 class Mixer;
 
 class Device {
-public:
+  public:
     virtual ~Device() = default;
 
     // Window 0. Positions are the outer frame's top left on the desktop.
@@ -35,6 +35,10 @@ public:
     virtual void CloseAudio() = 0;
     virtual void LockAudio() = 0;
     virtual void UnlockAudio() = 0;
+
+    // False where nothing will ever hear the sounds (the headless runner): Ogg Vorbis pieces
+    // are then checked and measured at load but not decoded, which saves most of a run's time.
+    virtual bool KeepsSamples() { return true; }
 
     virtual void Sleep(int milliseconds) = 0;
     virtual std::uint64_t RandomSeed() = 0;

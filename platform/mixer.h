@@ -10,10 +10,13 @@ struct SoundData {
     std::vector<std::int16_t> samples;  // interleaved
     int channels = 1;
     int rate = 22050;
+    std::size_t measured_samples = 0;  // the length of a piece measured but not decoded
+
+    std::size_t SampleCount() const { return samples.empty() ? measured_samples : samples.size(); }
 };
 
 class Mixer {
-public:
+  public:
     struct Voice {
         SoundData data;
         double position = 0;  // in frames of the sound
@@ -31,7 +34,7 @@ public:
     int OutputRate() const { return rate_; }
     int OutputChannels() const { return channels_; }
 
-private:
+  private:
     std::vector<Voice*> voices_;
     std::vector<float> accumulator_;
     int rate_ = 44100;
@@ -52,6 +55,11 @@ bool ParseWave(const std::uint8_t* data, std::size_t size, SoundData& out);
 // Decodes a whole Ogg Vorbis stream of exactly size bytes, at most max_bytes of samples.
 bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out,
                std::size_t max_bytes = 64000000);
+
+// Checks an Ogg Vorbis stream as DecodeOgg would take it and measures its length, without
+// keeping any samples.
+bool MeasureOgg(const std::uint8_t* data, std::size_t size, SoundData& out,
+                std::size_t max_bytes = 64000000);
 
 // Test views of a numbered sound; false when the number holds none.
 bool SoundState(int number, bool& playing, double& position, int& volume,

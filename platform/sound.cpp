@@ -218,6 +218,30 @@ bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out, std::
     return true;
 }
 
+bool MeasureOgg(const std::uint8_t* data, std::size_t size, SoundData& out, std::size_t max_bytes) {
+    if (!data || size == 0) return false;
+    MemoryStream stream{data, size, 0};
+    ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return false;
+    const vorbis_info* info = ov_info(&file, -1);
+    const ogg_int64_t frames = ov_pcm_total(&file, -1);
+    if (!info || info->channels < 1 || info->rate <= 0 || frames <= 0) {
+        ov_clear(&file);
+        return false;
+    }
+    SoundData sound;
+    sound.channels = info->channels;
+    sound.rate = static_cast<int>(info->rate);
+    const std::size_t frame_bytes = 2 * static_cast<std::size_t>(sound.channels);
+    const std::size_t kept_frames =
+        std::min(static_cast<std::size_t>(frames), max_bytes / frame_bytes);
+    sound.measured_samples = kept_frames * static_cast<std::size_t>(sound.channels);
+    ov_clear(&file);
+    out = std::move(sound);
+    return true;
+}
+
 bool SoundState(int number, bool& playing, double& position, int& volume,
                 std::size_t& sample_count) {
     auto it = sounds.find(number);
@@ -225,7 +249,7 @@ bool SoundState(int number, bool& playing, double& position, int& volume,
     playing = it->second->playing;
     position = it->second->position;
     volume = it->second->volume;
-    sample_count = it->second->data.samples.size();
+    sample_count = it->second->data.SampleCount();
     return true;
 }
 
@@ -245,7 +269,8 @@ void LoadSoundFromMemory(int number, const void* data, std::size_t size, int) {
         if (size > 0) image_size = std::min(image_size, size);
         loaded = ParseWave(bytes, image_size, sound);
     } else if (OggDecoderEnabled()) {
-        loaded = DecodeOgg(bytes, size, sound);
+        loaded = CurrentDevice().KeepsSamples() ? DecodeOgg(bytes, size, sound)
+                                                : MeasureOgg(bytes, size, sound);
     }
     if (!loaded) return;
     auto voice = std::make_unique<Mixer::Voice>();

@@ -311,8 +311,14 @@ TEST(Sounds, OggNeedsTheDecoderAndIsCutAtTheLimit) {
     SoundData cut;
     ASSERT_TRUE(DecodeOgg(ogg.data(), ogg.size(), cut, 200));
     EXPECT_EQ(cut.samples.size(), 100u) << "200 bytes of 16-bit samples";
+    // Measuring without decoding, as the headless runner loads its music, finds the same length.
+    SoundData measured;
+    ASSERT_TRUE(MeasureOgg(ogg.data(), ogg.size(), measured));
+    EXPECT_EQ(measured.SampleCount(), whole.samples.size());
+    EXPECT_TRUE(measured.samples.empty());
     SoundData bad;
     EXPECT_FALSE(DecodeOgg(ogg.data(), ogg.size() / 3, bad) && bad.samples.size() == 800);
+    EXPECT_FALSE(MeasureOgg(ogg.data() + 1, ogg.size() - 1, bad));
     EXPECT_FALSE(DecodeOgg(ogg.data() + 1, ogg.size() - 1, bad));
 
     SetOggDecoderEnabled(false);

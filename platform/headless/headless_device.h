@@ -44,6 +44,7 @@ class HeadlessDevice final : public Device {
     void CloseAudio() override {}
     void LockAudio() override {}
     void UnlockAudio() override {}
+    bool KeepsSamples() override { return false; }
     void Sleep(int milliseconds) override;
     std::uint64_t RandomSeed() override { return seed_; }
 
