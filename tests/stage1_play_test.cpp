@@ -1,0 +1,328 @@
+// The meadow played through the headless runner on scripted keys. Trace frame F counts the
+// flips so far, so what stage frame n draws carries F = n - 1, and its keys F = n.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/headless.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+Args Plus(Args args, const Args& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// A draw line's numbers: sprite, x, y, intensity.
+std::vector<int> DrawNumbers(const std::string& draw) {
+    std::vector<int> numbers;
+    std::size_t at = draw.find(' ');
+    while (at != std::string::npos) {
+        numbers.push_back(std::stoi(draw.substr(at + 1)));
+        at = draw.find(' ', at + 1);
+    }
+    return numbers;
+}
+
+Args Stage1(Args more = {}) {
+    Args args = {"--start", "RunStage1",       "--set", "ChosenCharacter=1", "--set", "Lives=5",
+                 "--set",   "EnemySpeedMin=3", "--set", "EnemySpeedMax=7"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// The trace lines of frame F without their frame number.
+std::vector<std::string> EventsOfFrame(const HeadlessRun& run, long frame,
+                                       const std::string& kind) {
+    std::vector<std::string> found;
+    const std::string prefix = std::to_string(frame) + " " + kind;
+    for (const std::string& line : run.lines)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(line.substr(std::to_string(frame).size() + 1));
+    return found;
+}
+
+// The events of a kind ("sound", "delay", "screen") without their frame numbers.
+std::vector<std::string> Events(const HeadlessRun& run, const std::string& kind) {
+    std::vector<std::string> found;
+    for (const std::string& line : LinesWithEvent(run, kind))
+        found.push_back(line.substr(line.find(' ') + 1));
+    return found;
+}
+
+long FirstFrameOf(const HeadlessRun& run, const std::string& event) {
+    for (const std::string& line : run.lines)
+        if (line.compare(line.find(' ') + 1, std::string::npos, event) == 0) return FrameOf(line);
+    return -1;
+}
+
+bool Drew(const HeadlessRun& run, long frame, const std::string& draw) {
+    const auto draws = EventsOfFrame(run, frame, "draw");
+    return std::find(draws.begin(), draws.end(), "draw " + draw) != draws.end();
+}
+
+int HeartsOfFrame(const HeadlessRun& run, long frame) {
+    int hearts = 0;
+    for (const std::string& draw : EventsOfFrame(run, frame, "draw "))
+        if (draw.compare(0, 8, "draw 36 ") == 0) ++hearts;
+    return hearts;
+}
+
+// The score row as drawn in frame F (the digits at y 571 right of x 660).
+long ScoreShown(const HeadlessRun& run, long frame) {
+    std::vector<std::pair<int, int>> digits;  // x, digit
+    for (const std::string& draw : EventsOfFrame(run, frame, "draw ")) {
+        const std::vector<int> n = DrawNumbers(draw);
+        if (n[0] >= 20 && n[0] <= 29 && n[2] == 571 && n[1] > 660)
+            digits.push_back({n[0] == 29 ? n[1] + 4 : n[1], n[0] - 20});
+    }
+    std::sort(digits.begin(), digits.end());
+    long value = 0;
+    for (const auto& d : digits) value = value * 10 + d.second;
+    return value;
+}
+
+// Keys that walk the crown ghost from its start into the hole of this seed's meadow: left
+// along the bottom (clear of both trees), then up through the middle of the hole.
+std::string WalkIntoTheHole(int hole_x) {
+    int x = 735;
+    int frames_left = 0;
+    while (x > hole_x + 1) x -= 3, ++frames_left;  // the crown falls for x in HoleX-1..HoleX+4
+    // Left in frame 1 moves from frame 2 on; Up in frame j moves from frame j + 1.
+    std::string script = "1 Left\n";
+    if (frames_left - 1 > 0) script += std::to_string(frames_left - 1) + "\n";
+    return script + "1 Up\n";
+}
+
+int HoleXOf(const Args& args) {
+    const HeadlessRun probe = RunHeadless(Plus(args, {"--state"}), "1\n");
+    return std::stoi(StateValue(probe, "HoleX"));
+}
+
+TEST(Stage1Play, TheFieldShowsInFrame122OnTheRisingGreen) {
+    const HeadlessRun run = RunHeadless(Stage1({"--draws"}), "140\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(EventsOfFrame(run, 0, "clear"), std::vector<std::string>{"clear 0 0 0"});
+    EXPECT_TRUE(EventsOfFrame(run, 120, "draw").empty());
+    EXPECT_EQ(EventsOfFrame(run, 120, "clear"), std::vector<std::string>{"clear 43 120 53"});
+    EXPECT_EQ(EventsOfFrame(run, 121, "clear"), std::vector<std::string>{"clear 43 121 53"});
+    // The slot frames first, the bottles at 2, the banner at 213, the LEVEL digit 1.
+    const auto first = EventsOfFrame(run, 121, "draw");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), "draw 131 163 559 205");
+    EXPECT_TRUE(Drew(run, 121, "44 348 291 213"));
+    EXPECT_TRUE(Drew(run, 121, "21 443 291 213"));
+    int bottles_at_2 = 0;
+    for (const std::string& draw : first) {
+        const std::vector<int> n = DrawNumbers(draw);
+        const std::set<int> bottles = {5, 30, 31, 32, 33};
+        if (bottles.count(n[0]) && n[3] == 2) ++bottles_at_2;
+    }
+    EXPECT_EQ(bottles_at_2, 5);
+    // The countdown reads 60 when the field comes into view: 6 at 372, 0 at 389.
+    EXPECT_TRUE(Drew(run, 121, "26 372 571 255"));
+    EXPECT_TRUE(Drew(run, 121, "20 389 571 255"));
+    EXPECT_EQ(EventsOfFrame(run, 129, "clear"), std::vector<std::string>{"clear 43 129 53"});
+    EXPECT_EQ(EventsOfFrame(run, 130, "clear"), std::vector<std::string>{"clear 43 130 53"});
+}
+
+TEST(Stage1Play, TheFirstUnitEndsAtFrame93AndTheStageInFrame5684) {
+    // After n snapshots the close request comes in frame n + 1, whose step L has not run.
+    const HeadlessRun before = RunHeadless(Stage1({"--state"}), "91\n");
+    EXPECT_EQ(StateValue(before, "FrameCounter"), "92");
+    EXPECT_EQ(StateValue(before, "TimeLeft"), "61");
+    const HeadlessRun after = RunHeadless(Stage1({"--state"}), "92\n");
+    EXPECT_EQ(StateValue(after, "FrameCounter"), "93");
+    EXPECT_EQ(StateValue(after, "TimeLeft"), "60");
+
+    const HeadlessRun whole = RunHeadless(Stage1(), "5700\n");
+    EXPECT_EQ(FirstFrameOf(whole, "screen RunStage2"), 5684);
+}
+
+TEST(Stage1Play, PauseFreezesOnlyTheStagesOwnSteps) {
+    // Walking left from frame 1; P in frame 150; 60 paused frames with the walk latched.
+    const HeadlessRun run = RunHeadless(Stage1({"--draws", "--state"}), "1 Left\n148\n1 P\n60\n");
+    EXPECT_EQ(StateValue(run, "FrameCounter"), "150");
+    EXPECT_EQ(StateValue(run, "Paused"), "1");
+    EXPECT_EQ(StateValue(run, "FrameStep"), "0");
+    EXPECT_EQ(StateValue(run, "PlayerX"), std::to_string(735 - 3 * 149));
+    EXPECT_EQ(Events(run, "delay"), std::vector<std::string>{"delay 301"});
+    // Drawing, the pause sign and the title go on while paused.
+    EXPECT_TRUE(Drew(run, 200, "136 356 291 255"));
+    EXPECT_TRUE(Drew(run, 200, std::string("8 ") + std::to_string(735 - 3 * 149) + " 535 255"));
+    EXPECT_FALSE(EventsOfFrame(run, 200, "title").empty());
+    // The banner stands at the opacity of frame 150 through the pause.
+    EXPECT_TRUE(Drew(run, 150, "44 348 291 199"));
+    EXPECT_TRUE(Drew(run, 209, "44 348 291 199"));
+}
+
+TEST(Stage1Play, EscLeavesForTheTitleAfterItsPause) {
+    const struct {
+        const char* mode;
+        std::vector<std::string> sounds_at_esc;
+    } cases[] = {
+        {"2", {"sound stop 18"}},
+        {"1", {}},
+        {"0", {}},
+    };
+    for (const auto& c : cases) {
+        const HeadlessRun run =
+            RunHeadless(Stage1({"--set", std::string("SoundMode=") + c.mode}), "10\n1 Esc\n");
+        // Frame 11's events from the key's pause to the hand-over.
+        std::vector<std::string> leaving;
+        for (const std::string& line : run.lines) {
+            if (FrameOf(line) != 11 || line.find(" title ") != std::string::npos) continue;
+            leaving.push_back(line.substr(3));
+            if (leaving.back() == "screen RunTitleMenu") break;
+        }
+        std::vector<std::string> expected = {"delay 301"};
+        expected.insert(expected.end(), c.sounds_at_esc.begin(), c.sounds_at_esc.end());
+        expected.push_back("screen RunTitleMenu");
+        EXPECT_EQ(leaving, expected) << "sound mode " << c.mode;
+    }
+    // Esc while paused leaves at once; the next stage 1 starts running.
+    const HeadlessRun paused = RunHeadless(Stage1({"--state"}), "10\n1 P\n5\n1 Esc\n");
+    EXPECT_EQ(Events(paused, "delay"), (std::vector<std::string>{"delay 301", "delay 301"}));
+    EXPECT_EQ(FirstFrameOf(paused, "screen RunTitleMenu"), 17);
+}
+
+TEST(Stage1Play, MusicInSoundMode2) {
+    const HeadlessRun from_title = RunHeadless(Stage1({"--set", "SoundMode=2"}), "1\n");
+    EXPECT_EQ(EventsOfFrame(from_title, 0, "sound"),
+              (std::vector<std::string>{"sound stop 16", "sound load 18", "sound volume 18 42",
+                                        "sound play 18", "sound load 9", "sound volume 9 25",
+                                        "sound play 9"}));
+    const HeadlessRun after_stage5 =
+        RunHeadless(Stage1({"--set", "SoundMode=2", "--set", "MusicBeforeStage1=1"}), "1\n");
+    EXPECT_EQ(EventsOfFrame(after_stage5, 0, "sound").front(), "sound stop 22");
+    const HeadlessRun effects = RunHeadless(Stage1({"--set", "SoundMode=1"}), "1\n");
+    EXPECT_EQ(EventsOfFrame(effects, 0, "sound"),
+              (std::vector<std::string>{"sound load 9", "sound volume 9 25", "sound play 9"}));
+    const HeadlessRun silent = RunHeadless(Stage1({"--set", "SoundMode=0"}), "1\n");
+    EXPECT_TRUE(Events(silent, "sound").empty());
+
+    // The fade over the last ten units, one value per unit, 1 in the very last frame.
+    const HeadlessRun whole = RunHeadless(Stage1({"--set", "SoundMode=2"}), "5700\n");
+    std::vector<std::string> fade;
+    for (const std::string& line : LinesWithEvent(whole, "sound volume 18 ")) {
+        if (FrameOf(line) == 0) continue;
+        const std::string event = line.substr(line.find(' ') + 1);
+        if (fade.empty() || fade.back() != event) fade.push_back(event);
+    }
+    std::vector<std::string> expected;
+    for (int v : {38, 34, 30, 27, 23, 19, 16, 12, 8, 5, 1})
+        expected.push_back("sound volume 18 " + std::to_string(v));
+    EXPECT_EQ(fade, expected);
+    EXPECT_EQ(FrameOf(LinesWithEvent(whole, "sound volume 18 1").back()), 5683);
+}
+
+TEST(Stage1Play, RightAndSpaceFromFrame1WalkAndFire) {
+    const int expected_x[] = {735, 735, 738, 741, 744, 747, 750, 750, 750};
+    for (int n = 1; n <= 8; ++n) {
+        const HeadlessRun run =
+            RunHeadless(Stage1({"--state"}), std::to_string(n) + " Right Space\n");
+        EXPECT_EQ(StateValue(run, "PlayerX"), std::to_string(expected_x[n])) << n << " frames";
+    }
+    // Fired from 735 the first bolt takes 7 flight steps; from 750 each takes 6.
+    const HeadlessRun run = RunHeadless(Stage1({"--set", "SoundMode=1"}), "30 Right Space\n");
+    std::vector<long> fired;
+    for (const std::string& line : LinesWithEvent(run, "sound play 2"))
+        fired.push_back(FrameOf(line));
+    EXPECT_EQ(fired, (std::vector<long>{1, 8, 14, 20, 26}));
+}
+
+TEST(Stage1Play, AFireKeyAloneFiresNothing) {
+    for (const char* key : {"Space", "RCtrl", "LCtrl", "Return"}) {
+        const HeadlessRun run = RunHeadless(Stage1({"--state", "--set", "SoundMode=1"}),
+                                            std::string("40 ") + key + "\n");
+        EXPECT_TRUE(LinesWithEvent(run, "sound play 2").empty()) << key;
+        EXPECT_EQ(StateValue(run, "ShotDir"), "0") << key;
+        EXPECT_EQ(StateValue(run, "ShotX"), "-1050") << key;
+    }
+}
+
+TEST(Stage1Play, TheWindowTitleAgainstTheDefaultTable) {
+    const struct {
+        const char* score;
+        const char* title;
+    } cases[] = {
+        {"0", "title  TopScore: 0 %    Table: None"},
+        {"290", "title  TopScore: 28 %    Table: None"},
+        {"999", "title  TopScore: 99 %    Table: None"},
+        {"1000", "title  TopScore: 100 %    Table: 0"},
+        {"1001", "title  TopScore: New Record!"},
+        {"-50", "title  TopScore: -5 %    Table: None"},
+    };
+    for (const auto& c : cases) {
+        const HeadlessRun run =
+            RunHeadless(Stage1({"--set", std::string("Score=") + c.score}), "3\n");
+        EXPECT_EQ(EventsOfFrame(run, 1, "title"), std::vector<std::string>{c.title}) << c.score;
+    }
+}
+
+TEST(Stage1Play, ADeathInTheHoleLasts127DrawnFrames) {
+    const Args args = Stage1({"--draws", "--state", "--set", "SoundMode=1", "--seed", "7"});
+    const int hole_x = HoleXOf(args);
+    const HeadlessRun run = RunHeadless(args, WalkIntoTheHole(hole_x) + "400\n");
+    const long fall = FrameOf(LinesWithEvent(run, "sound volume 1 13").at(0));
+    // The dying crown fades from 253 down to 1, one step per drawn frame, where it fell.
+    long first_fade = -1, last_fade = -1;
+    int fade_frames = 0;
+    for (long f = fall; f < fall + 200; ++f) {
+        for (const std::string& draw : EventsOfFrame(run, f, "draw 1 ")) {
+            if (draw.substr(draw.rfind(' ') + 1) == "255") continue;
+            if (first_fade < 0) first_fade = f;
+            last_fade = f;
+            ++fade_frames;
+        }
+    }
+    EXPECT_EQ(fade_frames, 127);
+    EXPECT_EQ(last_fade - first_fade, 126);
+    EXPECT_EQ(first_fade, fall);  // drawn in the next stage frame, whose draws carry F = fall
+    EXPECT_EQ(HeartsOfFrame(run, last_fade - 1), 5);
+    EXPECT_EQ(HeartsOfFrame(run, last_fade), 4) << "the hearts of the last fade frame";
+    // Back at the start, facing left, the enemies parked away.
+    EXPECT_TRUE(Drew(run, last_fade + 1, "8 735 535 255"));
+    EXPECT_EQ(StateValue(run, "Lives"), "4");
+    EXPECT_EQ(StateValue(run, "PlayerFadeState"), "0");
+    EXPECT_EQ(ScoreShown(run, last_fade + 1), ScoreShown(run, last_fade) + 2)
+        << "the death's end adds 2";
+}
+
+TEST(Stage1Play, TheLastLifeFadesOutToTheGameOverScreen) {
+    const Args args = Stage1({"--draws", "--set", "Lives=0", "--seed", "7"});
+    const int hole_x = HoleXOf(args);
+    const HeadlessRun run = RunHeadless(args, WalkIntoTheHole(hole_x) + "600\n");
+    // The last frame that drew the field (its slot frames) is the one that lost the life.
+    long last_drawn = -1;
+    for (const std::string& line : LinesWithEvent(run, "draw 131 163 559 205"))
+        last_drawn = FrameOf(line);
+    ASSERT_GT(last_drawn, 0);
+    EXPECT_EQ(HeartsOfFrame(run, last_drawn), 0);
+    EXPECT_EQ(EventsOfFrame(run, last_drawn + 1, "clear"),
+              std::vector<std::string>{"clear 42 129 52"});
+    // The frame that lost the life counts as the first of the 130.
+    EXPECT_EQ(FirstFrameOf(run, "screen RunGameOver"), last_drawn + 130);
+}
+
+TEST(Stage1Play, SpeedsDrawnWithANewGamesBoundsAre3To6) {
+    std::set<std::string> speeds;
+    for (int seed = 1; seed <= 3; ++seed) {
+        const HeadlessRun run =
+            RunHeadless(Stage1({"--state", "--seed", std::to_string(seed)}), "1500\n");
+        for (int k = 1; k <= 4; ++k)
+            speeds.insert(StateValue(run, "EnemySpeed[" + std::to_string(k) + "]"));
+    }
+    for (const std::string& speed : speeds) {
+        EXPECT_GE(std::stoi(speed), 3);
+        EXPECT_LE(std::stoi(speed), 6);
+    }
+    EXPECT_GT(speeds.size(), 2u);
+}
+
+}  // namespace
