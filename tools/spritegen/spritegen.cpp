@@ -609,7 +609,23 @@ int Build(const std::string& dir, const std::string& font_file, const std::strin
 }
 
 // ---------------------------------------------------------------------------------------
-// Contact sheet: every sprite at 1x on black and on mid-grey, then at 4x, with its number.
+// Contact sheet: every sprite at 1x on black and on mid-grey, then at 4x on black and on its
+// stage's ground (mid-grey for the rest), with its number and size.
+
+// Scenery is judged on its stage's ground; everything else on mid-grey.
+std::uint32_t GroundOf(int number) {
+    static const std::map<int, std::uint32_t> grounds = [] {
+        std::map<int, std::uint32_t> g;
+        for (int n : {4, 7, 9, 10, 11, 12, 13, 14, 15, 102, 107}) g[n] = 0x2b8235;  // meadow
+        for (int n : {98, 99, 100, 108, 127}) g[n] = 0x005353;                      // hedge garden
+        for (int n : {104, 105, 106, 109, 117, 118, 119, 120, 121}) g[n] = 0x676767;  // island
+        for (int n : {101, 110, 111, 112, 113, 114, 115}) g[n] = 0x004993;            // walled yard
+        for (int n : {122, 123, 124, 125, 126}) g[n] = 0x38381d;                      // stone field
+        return g;
+    }();
+    const auto found = grounds.find(number);
+    return found == grounds.end() ? 0x808080 : found->second;
+}
 
 void DrawSheet(const std::vector<Picture>& pics, const std::vector<const SpriteInfo*>& infos,
                const Font& font, const std::string& png) {
@@ -656,7 +672,8 @@ void DrawSheet(const std::vector<Picture>& pics, const std::vector<const SpriteI
         blit(p, c.x + p.width + pad, top, 1, 0x808080);
         if (c.scale > 1) {
             blit(p, c.x + 2 * p.width + 2 * pad, top, c.scale, 0x000000);
-            blit(p, c.x + 2 * p.width + 3 * pad + p.width * c.scale, top, c.scale, 0x808080);
+            blit(p, c.x + 2 * p.width + 3 * pad + p.width * c.scale, top, c.scale,
+                 GroundOf(infos[c.index]->number));
         }
         UseFont(cr, font, 14);
         cairo_set_source_rgb(cr, 1, 0.85, 0.3);
