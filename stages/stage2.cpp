@@ -134,8 +134,7 @@ Routine RunStage2() {
         TestBoltHits();
         TakeBonusItems();
         if (FadeOutAfterLastLife(kStage2)) return Routine::RunGameOver;
-        // Stage 3 is not built yet: until it is, the garden comes round again.
-        if (TimeRanOut()) return Routine::RunStage2;
+        if (TimeRanOut()) return Routine::RunStage3;
         MakeStatusTexts();
         UpdateHiscorePlace();
         SetPlayTitle();

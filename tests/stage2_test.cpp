@@ -312,8 +312,7 @@ TEST(Stage2Run, TheCountdownEndsInFrame5684WhileTheMusicFadesOut) {
     ASSERT_EQ(run.status, 0);
     const std::vector<std::string> screens = LinesWithEvent(run, "screen ");
     ASSERT_EQ(screens.size(), 2u);
-    // Stage 3 is not built yet; until it is, the garden follows itself.
-    EXPECT_EQ(screens[1], "5684 screen RunStage2");
+    EXPECT_EQ(screens[1], "5684 screen RunStage3");
     for (const char* line : {"0 sound stop 18", "0 sound load 19", "0 sound volume 19 28",
                              "0 sound play 19", "4767 sound volume 19 25"})
         EXPECT_NE(IndexOfLine(run, line), -1) << line;

@@ -1,0 +1,371 @@
+// Stage 3, the island: its field, its snails and its run, as the player meets them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/sprite_catalogue.h"
+#include "platform/sprites.h"
+#include "shell/game_state.h"
+#include "stages/engine.h"
+#include "stages/stage3.h"
+#include "stages/stage_state.h"
+#include "tests/headless.h"
+
+namespace {
+
+// ---- The field and the snails, called directly -----------------------------------------------
+
+class IslandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CreateAllSprites();
+        SetUpStoneHead();
+    }
+};
+
+struct Rect {
+    int left, top, right, bottom;  // inclusive
+};
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+Rect SpriteRectOfSize(int width, int height, int x, int y) {
+    return {x, y, x + width - 1, y + height - 1};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+Rect SpriteRect(int sprite, int x, int y) {
+    return {x, y, x + SpriteWidth(sprite) - 1, y + SpriteHeight(sprite) - 1};
+}
+
+// The land is what the water tiles leave uncovered; a decoration on the water shares no pixel
+// with it.
+bool OnTheWater(const Rect& r) {
+    const Rect land = {41, 32, 759, 527};
+    return r.right < land.left || r.left > land.right || r.bottom < land.top || r.top > land.bottom;
+}
+
+TEST_F(IslandTest, EveryRippleIslandAndSandbankLiesOnTheWaterOnEveryVisit) {
+    const Rect screen = {0, 0, 799, 599};
+    for (int visit = 0; visit < 200; ++visit) {
+        std::int32_t left_island_y = 0;
+        SetUpIslandScenery(left_island_y);
+        for (int i = 1; i <= 50; ++i) {
+            const Rect r = SpriteRect(SPR_RIPPLE, RippleX[i], RippleY[i]);
+            ASSERT_TRUE(OnTheWater(r) && Inside(r, screen)) << "ripple " << i;
+        }
+        const Rect pieces[] = {
+            SpriteRect(SPR_ISLAND_SMALL, TopIslandX, 1),
+            SpriteRect(SPR_ISLAND_BIG, 760, RightIslandAY),
+            SpriteRect(SPR_ISLAND_BIG, 760, RightIslandBY),
+            SpriteRect(SPR_SANDBANK, 3, LeftSandbankY),
+            SpriteRect(SPR_SANDBANK, BottomSandbankX, 528),
+            SpriteRect(SPR_ISLAND_SMALL, 1, left_island_y),
+        };
+        for (const Rect& r : pieces) ASSERT_TRUE(OnTheWater(r) && Inside(r, screen));
+    }
+    // The head and its pebbles are the same on every visit, whatever came before.
+    EXPECT_EQ(ObstacleAX, 380);
+    EXPECT_EQ(ObstacleAY, 228);
+    EXPECT_EQ(SceneryFX[1], 407);
+    EXPECT_EQ(SceneryFY[1], 298);
+}
+
+TEST_F(IslandTest, ResetSendsEverySnailFarLeftWithARowAndASpeed) {
+    for (int round = 0; round < 50; ++round) {
+        ResetSnails();
+        for (int k = 1; k <= kSnails; ++k) {
+            EXPECT_EQ(SnailX[k], -1000);
+            EXPECT_EQ(SnailPhase[k], 0);
+            EXPECT_GE(SnailY[k], 90);
+            EXPECT_LE(SnailY[k], 420);
+            EXPECT_GE(SnailSpeed[k], 1);
+            EXPECT_LE(SnailSpeed[k], 5);
+        }
+    }
+}
+
+// One frame of one snail; the other four stand far off where nothing happens to them.
+struct SnailStep {
+    const char* what;
+    std::int32_t x, y, target;
+    std::int8_t speed, phase;
+    std::int32_t x_after, y_after;
+    std::int8_t phase_after;
+};
+
+TEST_F(IslandTest, ASnailCrawlsTurnsAtTheSidesAndAtTheHeadAndChangesRowsAPixelAtATime) {
+    const SnailStep steps[] = {
+        {"crawls right", 100, 100, 0, 4, 0, 104, 100, 0},
+        {"reaches the right side and turns there", 705, 100, 0, 5, 0, 710, -1, 2},
+        {"past the right side it turns without a step", 707, 100, 0, 1, 0, 707, -1, 2},
+        {"crawling right on a head row it stops inside the head's box", 330, 250, 0, 5, 0, 335, -1,
+         2},
+        {"just above the head's rows it crawls on", 330, 203, 0, 5, 0, 335, 203, 0},
+        {"just below them too", 330, 303, 0, 5, 0, 335, 303, 0},
+        {"crawling left on a head row it stops at the head's right side", 425, 250, 0, 5, 1, 420,
+         -1, 3},
+        {"reaches the left side and turns there", 45, 100, 0, 5, 1, 40, -1, 3},
+        {"turning after the right side it moves up a pixel", 710, 300, 200, 3, 2, 710, 299, 2},
+        {"or down a pixel", 710, 200, 300, 3, 2, 710, 201, 2},
+        {"on its row it crawls left in the same frame", 710, 200, 200, 3, 2, 707, 200, 1},
+        {"after the left side it waits a frame before crawling right", 40, 200, 200, 3, 3, 40, 200,
+         0},
+    };
+    for (const SnailStep& s : steps) {
+        SCOPED_TRACE(s.what);
+        for (int k = 2; k <= kSnails; ++k) {
+            SnailX[k] = -1000;
+            SnailY[k] = 100;
+            SnailSpeed[k] = 0;
+            SnailPhase[k] = 0;
+        }
+        SnailX[1] = s.x;
+        SnailY[1] = s.y;
+        SnailTargetY[1] = s.target;
+        SnailSpeed[1] = s.speed;
+        SnailPhase[1] = s.phase;
+        MoveSnails();
+        EXPECT_EQ(SnailX[1], s.x_after);
+        EXPECT_EQ(SnailPhase[1], s.phase_after);
+        if (s.y_after >= 0) {
+            EXPECT_EQ(SnailY[1], s.y_after);
+        } else {
+            // A turn draws the next row and speed; the snail is then a pixel on its way.
+            EXPECT_LE(std::abs(SnailY[1] - s.y), 1);
+            EXPECT_GE(SnailTargetY[1], 90);
+            EXPECT_LE(SnailTargetY[1], 420);
+            EXPECT_GE(SnailSpeed[1], 1);
+            EXPECT_LE(SnailSpeed[1], 5);
+        }
+    }
+}
+
+TEST_F(IslandTest, SnailsStayInTheirRowsAndOnTheFieldOnceIn) {
+    ResetSnails();
+    for (int frame = 0; frame < 20000; ++frame) {
+        MoveSnails();
+        for (int k = 1; k <= kSnails; ++k) {
+            ASSERT_GE(SnailY[k], 90);
+            ASSERT_LE(SnailY[k], 420);
+            if (SnailX[k] > 36) {
+                ASSERT_LE(SnailX[k], 711);
+            }
+        }
+    }
+    // After 20000 frames every snail has crawled in long ago.
+    for (int k = 1; k <= kSnails; ++k) EXPECT_GE(SnailX[k], 37);
+}
+
+TEST_F(IslandTest, ASnailTouchStartsTheDeathOnlyOnce) {
+    PlayerSpriteRight = SPR_CROWN_RIGHT;
+    PlayerX = 300;
+    PlayerY = 301;
+    PlayerFadeState = 0;
+    ResetSnails();
+    SnailX[3] = 310;
+    SnailY[3] = 320;
+    SoundMode = 0;
+    TestSnailTouch();
+    EXPECT_EQ(PlayerFadeState, 1);
+    EXPECT_EQ(PlayerFadeX, 300);
+    EXPECT_EQ(PlayerFadeY, 301);
+    // A running death is not started again where the unseen ghost walks on.
+    PlayerX = 303;
+    TestSnailTouch();
+    EXPECT_EQ(PlayerFadeX, 300);
+    // Far from every snail nothing starts.
+    PlayerFadeState = 0;
+    PlayerX = 600;
+    PlayerY = 40;
+    TestSnailTouch();
+    EXPECT_EQ(PlayerFadeState, 0);
+}
+
+TEST_F(IslandTest, BottlesAndFlasksAreNeverPlacedOnTheHeadOrItsPebbles) {
+    for (int i = 0; i < 2000; ++i) {
+        std::int32_t x = 0, y = 0;
+        PlaceClearOfHead(SPR_BOTTLE_RED, x, y);
+        ASSERT_TRUE(x >= 100 && x <= 700 && y >= 100 && y <= 450);
+        ASSERT_FALSE(x >= 365 && x <= 442 && y >= 197 && y <= 374) << x << "," << y;
+        PlaceClearOfHead(SPR_FLASK_RED, x, y);
+        ASSERT_FALSE(x >= 351 && x <= 442 && y >= 199 && y <= 374) << x << "," << y;
+    }
+}
+
+// ---- The stage through the headless runner ---------------------------------------------------
+
+struct Draw {
+    long frame;
+    int sprite, x, y, intensity;
+};
+
+std::vector<Draw> DrawsOf(const HeadlessRun& run, std::set<int> sprites) {
+    static const std::regex re(R"((\d+) draw (-?\d+) (-?\d+) (-?\d+) (-?\d+))");
+    std::vector<Draw> draws;
+    std::smatch m;
+    for (const std::string& line : run.lines) {
+        if (!std::regex_match(line, m, re)) continue;
+        Draw d{std::stol(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])};
+        if (sprites.count(d.sprite)) draws.push_back(d);
+    }
+    return draws;
+}
+
+long FirstFrameOf(const HeadlessRun& run, const std::string& event) {
+    const auto lines = LinesWithEvent(run, event);
+    return lines.empty() ? -1 : FrameOf(lines.front());
+}
+
+// The runner's frame number F counts the flips before a line, so the stage's frame n is
+// drawn under F = n - 1 and its later steps print under F = n.
+TEST(Stage3Run, FadesInToGreyAndShowsTheFieldInFrame82) {
+    HeadlessRun run = RunHeadless({"--draws", "--start", "RunStage3"}, "120\n");
+    ASSERT_EQ(run.status, 0);
+    const auto water = DrawsOf(run, {SPR_WATER});
+    ASSERT_FALSE(water.empty());
+    EXPECT_EQ(water.front().frame, 81);
+    // 42 tiles a drawn frame: five along the top, five along the bottom, sixteen down each side.
+    EXPECT_EQ(
+        std::count_if(water.begin(), water.end(), [](const Draw& d) { return d.frame == 81; }), 42);
+    EXPECT_GE(IndexOfLine(run, "80 clear 80 80 80"), 0);
+    EXPECT_GE(IndexOfLine(run, "81 clear 81 81 81"), 0);
+    EXPECT_EQ(FirstFrameOf(run, "clear 103 103 103"), 103);
+    EXPECT_GE(IndexOfLine(run, "119 clear 103 103 103"), 0);
+    // The LEVEL caption is first seen part-faded, with the island's digit.
+    EXPECT_GE(IndexOfLine(run, "81 draw " + std::to_string(SPR_DIGIT_3) + " 443 291 231"), 0);
+}
+
+TEST(Stage3Run, EnteredPausedTheStageRunsAndFadesIn) {
+    HeadlessRun run =
+        RunHeadless({"--draws", "--set", "Paused=1", "--start", "RunStage3"}, "100\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(FirstFrameOf(run, "draw " + std::to_string(SPR_WATER)), 81);
+    EXPECT_TRUE(DrawsOf(run, {SPR_PAUSE_TEXT}).empty());
+}
+
+std::string PlayerAfter(const std::string& script) {
+    HeadlessRun run = RunHeadless({"--state", "--start", "RunStage3"}, script);
+    return StateValue(run, "PlayerX") + "," + StateValue(run, "PlayerY");
+}
+
+TEST(Stage3Run, TheGhostWalksInsideTheWaterAndStopsBelowTheStoneHead) {
+    // From the start (702, 475); the enemies and the snails are not yet near.
+    EXPECT_EQ(PlayerAfter("5 Right\n"), "708,475");
+    EXPECT_EQ(PlayerAfter("5 Down\n"), "702,478");
+    EXPECT_EQ(PlayerAfter("160 Up\n"), "702,34");
+    EXPECT_EQ(PlayerAfter("230 Left\n"), "42,475");
+    // Left to a column under the head, then up: it stops at y 316.
+    EXPECT_EQ(PlayerAfter("101 Left\n60 Up\n"), "399,316");
+}
+
+TEST(Stage3Run, NoSnailShowsBeforeFrame192NorAboveRow90) {
+    HeadlessRun run =
+        RunHeadless({"--draws", "--set", "Lives=100", "--start", "RunStage3"}, "3000\n");
+    ASSERT_EQ(run.status, 0);
+    const auto snails = DrawsOf(run, {SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT});
+    ASSERT_FALSE(snails.empty());
+    long first_seen = -1;
+    for (const Draw& d : snails) {
+        EXPECT_GE(d.y, 90);
+        EXPECT_LE(d.y, 420);
+        EXPECT_EQ(d.intensity, 255);
+        if (d.x > -48 && first_seen < 0) first_seen = d.frame;
+    }
+    EXPECT_GE(first_seen, 191);
+}
+
+TEST(Stage3Run, MusicAtEntryAndItsFadeInSoundModeTwo) {
+    HeadlessRun run = RunHeadless({"--set", "Lives=100", "--start", "RunStage3"}, "5700\n");
+    ASSERT_EQ(run.status, 0);
+    const auto sounds = LinesWithEvent(run, "sound");
+    ASSERT_GE(sounds.size(), 7u);
+    const std::vector<std::string> entry = {
+        "0 sound stop 19", "0 sound load 20",     "0 sound volume 20 26", "0 sound play 20",
+        "0 sound load 9",  "0 sound volume 9 25", "0 sound play 9"};
+    EXPECT_EQ(std::vector<std::string>(sounds.begin(), sounds.begin() + 7), entry);
+    // The countdown runs out in frame 5684 and the next stage begins.
+    const auto screens = LinesWithEvent(run, "screen");
+    ASSERT_GE(screens.size(), 2u);
+    const long handover = FrameOf(screens[1]);
+    EXPECT_EQ(handover, 5684);
+    // Over the last ten units the music follows TimeLeft x 1.88 + 7.11, once a frame.
+    std::vector<int> fade;
+    for (const std::string& line : LinesWithEvent(run, "sound volume 20 ")) {
+        if (FrameOf(line) >= handover) break;
+        const int v = std::stoi(line.substr(line.rfind(' ') + 1));
+        if (fade.empty() || fade.back() != v) fade.push_back(v);
+    }
+    EXPECT_EQ(fade, (std::vector<int>{26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 7, 5}));
+}
+
+// The ghost waits below the stone head, in the rows the snails crawl along.
+TEST(Stage3Run, ASnailCatchesTheGhostAndEveryDeathEndSendsTheSnailsBack) {
+    HeadlessRun run = RunHeadless({"--seed", "4", "--draws", "--set", "ChosenCharacter=1", "--set",
+                                   "PlayerSpriteRight=1", "--set", "PlayerSpriteLeft=8", "--set",
+                                   "SoundMode=1", "--set", "Lives=5", "--start", "RunStage3"},
+                                  "101 Left\n60 Up\n600\n");
+    ASSERT_EQ(run.status, 0);
+    const auto caught = LinesWithEvent(run, "sound play 8");
+    ASSERT_FALSE(caught.empty());
+    const long start = FrameOf(caught.front());
+    EXPECT_GE(IndexOfLine(run, std::to_string(start) + " sound volume 8 13"), 0);
+    // The next drawn frame shows the fading ghost where it stood, a snail on it and no enemy.
+    const auto ghost = DrawsOf(run, {SPR_CROWN_RIGHT});
+    const auto fading =
+        std::find_if(ghost.begin(), ghost.end(), [](const Draw& d) { return d.intensity == 253; });
+    ASSERT_NE(fading, ghost.end());
+    EXPECT_EQ(fading->frame, start);
+    EXPECT_EQ(fading->x, 399);
+    EXPECT_EQ(fading->y, 316);
+    const Rect player = SpriteRectOfSize(47, 51, 399, 316);
+    int snails_on_it = 0;
+    for (const Draw& d : DrawsOf(run, {SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT}))
+        if (d.frame == start && Overlap(SpriteRectOfSize(48, 25, d.x, d.y), player)) ++snails_on_it;
+    EXPECT_GE(snails_on_it, 1);
+    // 127 drawn frames later the death is over; from the next frame on the snails crawl in
+    // again from far left.
+    const auto last =
+        std::find_if(ghost.begin(), ghost.end(), [](const Draw& d) { return d.intensity == 1; });
+    ASSERT_NE(last, ghost.end());
+    EXPECT_EQ(last->frame, start + 126);
+    int snails_back = 0;
+    for (const Draw& d : DrawsOf(run, {SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT})) {
+        if (d.frame == last->frame + 1) {
+            EXPECT_LE(d.x, -1000 + 5);
+            ++snails_back;
+        }
+    }
+    EXPECT_EQ(snails_back, 5);
+}
+
+// The toggle comes before Esc: Esc while paused first ends the pause, then leaves.
+TEST(Stage3Run, EscWhilePausedUnpausesThenLeavesForTheTitle) {
+    HeadlessRun run =
+        RunHeadless({"--set", "SoundMode=1", "--start", "RunStage3"}, "5\n1 P\n3\n1 Esc\n");
+    ASSERT_EQ(run.status, 0);
+    std::vector<std::string> tail;
+    for (const std::string& line : run.lines) {
+        const std::string event = line.substr(line.find(' ') + 1);
+        if (FrameOf(line) >= 8 && event.rfind("title", 0) != 0) tail.push_back(event);
+    }
+    ASSERT_GE(tail.size(), 7u);
+    const std::vector<std::string> expected = {"sound load 10", "sound volume 10 30",
+                                               "sound play 10", "delay 301",
+                                               "delay 301",     "screen RunTitleMenu"};
+    EXPECT_EQ(std::vector<std::string>(tail.begin(), tail.begin() + 6), expected);
+}
+
+}  // namespace
