@@ -23,6 +23,11 @@ TEST(Runner, StateAndSetReachTheSharedVariables) {
     EXPECT_EQ(StateValue(run, "HiscoreScores[3]"), "5000");
     EXPECT_EQ(StateValue(run, "SoundMode"), "2");
     EXPECT_EQ(StateValue(run, "HiscoreNames[1]"), "dap");
+    // --start brings up the window as the title would, then runs the routine itself.
+    const std::vector<std::string> screens = LinesWithEvent(run, "screen");
+    ASSERT_FALSE(screens.empty());
+    EXPECT_EQ(screens[0], "0 screen RunGameOver");
+    EXPECT_LT(IndexOfLine(run, "0 window open 560 240"), IndexOfLine(run, "0 screen RunGameOver"));
 }
 
 TEST(Runner, RefusesUnknownOptionsAndKeys) {

@@ -413,3 +413,9 @@ Device& SdlDevice() {
 void StopSdlDevice() {
     sdl.Stop();
 }
+
+int KeyCodeOfScancode(int scancode) {
+    for (const ScancodeMapping& m : kScancodes)
+        if (m.scancode == scancode) return m.code;
+    return 0;
+}

@@ -15,3 +15,5 @@ struct DisplayUnavailable {
 bool StartSdlDevice(std::string& message);
 Device& SdlDevice();
 void StopSdlDevice();
+// The game's key code of an SDL scancode: set-1 make code, +128 for E0 keys; 0 for none.
+int KeyCodeOfScancode(int scancode);

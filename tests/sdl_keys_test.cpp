@@ -1,0 +1,42 @@
+// The SDL keyboard mapping: key positions to the codes the game tests.
+#include <SDL_scancode.h>
+#include <gtest/gtest.h>
+
+#include "platform/keyboard.h"
+#include "platform/sdl/sdl_device.h"
+
+TEST(SdlKeys, ScancodesMapToSetOneCodesWithE0KeysAbove128) {
+    struct Case {
+        SDL_Scancode scancode;
+        int code;
+    } cases[] = {
+        {SDL_SCANCODE_ESCAPE, KEY_ESCAPE},
+        {SDL_SCANCODE_1, KEY_1},
+        {SDL_SCANCODE_0, KEY_0},
+        {SDL_SCANCODE_BACKSPACE, KEY_BACKSPACE},
+        {SDL_SCANCODE_Q, KEY_Q},
+        {SDL_SCANCODE_P, KEY_P},
+        {SDL_SCANCODE_A, KEY_A},
+        {SDL_SCANCODE_L, KEY_L},
+        {SDL_SCANCODE_Z, KEY_Z},
+        {SDL_SCANCODE_M, KEY_M},
+        {SDL_SCANCODE_RETURN, KEY_RETURN},
+        {SDL_SCANCODE_LCTRL, KEY_LEFT_CONTROL},
+        {SDL_SCANCODE_SPACE, KEY_SPACE},
+        {SDL_SCANCODE_KP_7, KEY_PAD7},
+        {SDL_SCANCODE_KP_5, KEY_PAD5},
+        {SDL_SCANCODE_KP_0, KEY_PAD0},
+        {SDL_SCANCODE_KP_3, KEY_PAD3},
+        {SDL_SCANCODE_KP_ENTER, KEY_PAD_ENTER},
+        {SDL_SCANCODE_RCTRL, KEY_RIGHT_CONTROL},
+        {SDL_SCANCODE_PAUSE, KEY_PAUSE},
+        {SDL_SCANCODE_UP, KEY_UP},
+        {SDL_SCANCODE_LEFT, KEY_LEFT},
+        {SDL_SCANCODE_RIGHT, KEY_RIGHT},
+        {SDL_SCANCODE_DOWN, KEY_DOWN},
+        {SDL_SCANCODE_PAGEDOWN, KEY_PAGE_DOWN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeyCodeOfScancode(c.scancode), c.code) << "scancode " << c.scancode;
+    EXPECT_EQ(KeyCodeOfScancode(SDL_SCANCODE_AUDIOPLAY), 0);
+}
