@@ -3,6 +3,7 @@
 #include "platform/sprites.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -112,7 +113,14 @@ void ClearScreen(std::uint32_t colour) {
         Trace("clear " + std::to_string(colour & 0xFF) + " " +
               std::to_string((colour >> 8) & 0xFF) + " " + std::to_string((colour >> 16) & 0xFF));
     if (!screen_open) return;
-    std::fill(back_buffer.begin(), back_buffer.end(), ToXrgb(colour));
+    // One row by hand, the rest copied from it: the library's copy is several times faster
+    // than a plain fill loop, and the clear runs every frame over the whole screen.
+    const std::uint32_t xrgb = ToXrgb(colour);
+    std::uint32_t* first = back_buffer.data();
+    std::fill(first, first + screen_width, xrgb);
+    for (int row = 1; row < screen_height; ++row)
+        std::memcpy(first + static_cast<std::size_t>(row) * screen_width, first,
+                    sizeof(std::uint32_t) * screen_width);
 }
 
 void FlipBuffers() {
