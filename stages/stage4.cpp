@@ -14,14 +14,6 @@
 
 namespace {
 
-void PlaceYardBottle(int k) {
-    PlaceOutsideWallBand(BottleX[k], BottleY[k]);
-    BottleTaken[k] = 0;
-}
-void PlaceYardBonus(int k) {
-    PlaceOutsideWallBand(BonusX[k], BonusY[k]);
-}
-
 // The wall row runs from the ivy pillar at the left edge to x 666, 21 segments of 30 px.
 constexpr int kWallSegments = 21;
 constexpr std::int32_t kWallRowX = 37;
@@ -116,7 +108,7 @@ const StageTable kStage4 = {
     .music_fade_slope = 2.88,
     .music_fade_offset = 6.11,
     .level_digit = SPR_DIGIT_4,
-    .place_bottle = PlaceYardBottle,
+    .place_bottle = PlaceBottleOutsideWallBand,
     .after_death_end = nullptr,
 };
 
@@ -145,6 +137,15 @@ void PlaceOutsideWallBand(std::int32_t& x, std::int32_t& y) {
     } while (y > 198 && y < 290);
 }
 
+void PlaceBottleOutsideWallBand(int k) {
+    PlaceOutsideWallBand(BottleX[k], BottleY[k]);
+    BottleTaken[k] = 0;
+}
+
+void PlaceBonusOutsideWallBand(int k) {
+    PlaceOutsideWallBand(BonusX[k], BonusY[k]);
+}
+
 void ScatterYardScenery() {
     for (int i = 1; i <= kPebbles; ++i)
         Scatter(SceneryFX[i], SceneryFY[i], i <= kUpperPebbles ? kUpperPart : kLowerPart);
@@ -162,7 +163,7 @@ void SetUpStage4() {
     ScatterYardScenery();
     ParkBolt();
     ResetEnemies();
-    PlaceBottlesAndBonusItems(kStage4, PlaceYardBonus);
+    PlaceBottlesAndBonusItems(kStage4, PlaceBonusOutsideWallBand);
     HideFieldInBlack();
     // Stage 4 is entered only from stage 3, whose music still plays.
     StartStageMusic(kStage4, SND_STAGE3_MUSIC);

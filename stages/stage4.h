@@ -14,6 +14,9 @@ bool YardStepAllowed(int direction, std::int32_t x, std::int32_t y);
 
 // Draws a pick-up position, x before y, both again while y would lie in the wall's band.
 void PlaceOutsideWallBand(std::int32_t& x, std::int32_t& y);
+// The same for bottle k (its place_bottle) and bonus item k.
+void PlaceBottleOutsideWallBand(int k);
+void PlaceBonusOutsideWallBand(int k);
 
 // Set-up, in its order, and the yard's own pieces of it.
 void SetUpStage4();

@@ -1,0 +1,151 @@
+// The stone field: the crosses and their drain, the cycle bonus, and whole runs of stage 5.
+#include <gtest/gtest.h>
+
+#include "platform/internal.h"
+#include "shell/game_state.h"
+#include "stages/engine.h"
+#include "stages/stage5.h"
+#include "tests/stage_runs.h"
+
+namespace {
+
+struct CycleCase {
+    int min_before;
+    int max_before;
+    int lives_before;
+    int min_after;
+    int max_after;
+    int lives_after;
+    const char* rule;
+};
+
+}  // namespace
+
+TEST(StoneField, TheCycleBonusAddsSpeedAndALifeWithoutWrapping) {
+    const CycleCase cases[] = {
+        {3, 7, 5, 6, 10, 6, "a new game's bounds after the first round"},
+        {120, 124, 3, 123, 127, 4, "the last exact step brings the top to 127"},
+        {123, 127, 0, 126, 127, 1, "then the top stays at 127"},
+        {126, 127, 127, 127, 127, 127, "the bottom stops at the top; 127 lives stay 127"},
+        {127, 127, -1, 127, 127, 0, "a round begun during the last fade-out has no life left"},
+    };
+    for (const CycleCase& c : cases) {
+        EnemySpeedMin = static_cast<std::uint8_t>(c.min_before);
+        EnemySpeedMax = static_cast<std::uint8_t>(c.max_before);
+        Lives = static_cast<std::int8_t>(c.lives_before);
+        MusicBeforeStage1 = 0;
+        GiveCycleBonus();
+        EXPECT_EQ(EnemySpeedMin, c.min_after) << c.rule;
+        EXPECT_EQ(EnemySpeedMax, c.max_after) << c.rule;
+        EXPECT_EQ(Lives, c.lives_after) << c.rule;
+        EXPECT_EQ(MusicBeforeStage1, 1) << "stage 1 is to stop the stone field's music";
+    }
+}
+
+TEST(StoneField, ManyRoundsKeepEveryDrawnSpeedASignedByte) {
+    EnemySpeedMin = 3;
+    EnemySpeedMax = 7;
+    Lives = 5;
+    for (int round = 1; round <= 200; ++round) {
+        GiveCycleBonus();
+        if (round <= 40) {
+            ASSERT_EQ(EnemySpeedMin, 3 + 3 * round) << "exact for the first 40 rounds";
+            ASSERT_EQ(EnemySpeedMax, 7 + 3 * round);
+        }
+        ASSERT_LE(EnemySpeedMin, EnemySpeedMax);
+        ASSERT_LE(EnemySpeedMax, 127);
+        ASSERT_GT(Lives, 0);
+    }
+    EXPECT_EQ(Lives, 127);
+}
+
+TEST(StoneField, NoCrossStandsInTheStartCorner) {
+    ReseedRandom(11);
+    bool far_right_seen = false;
+    for (int entry = 0; entry < 500; ++entry) {
+        PlaceCrossesAndScenery();
+        for (int k = 1; k <= kCrosses; ++k) {
+            ASSERT_TRUE(SceneryFX[k] >= 45 && SceneryFX[k] <= 770);
+            ASSERT_TRUE(SceneryFY[k] >= 50 && SceneryFY[k] <= 540);
+            ASSERT_FALSE(SceneryFX[k] > 700 && SceneryFY[k] > 460) << "cross " << k;
+            far_right_seen = far_right_seen || SceneryFX[k] > 700;
+        }
+        for (int k = 1; k <= 15; ++k) ASSERT_TRUE(SceneryAX[k] >= 45 && SceneryAX[k] <= 700);
+    }
+    EXPECT_TRUE(far_right_seen) << "right of x 700 a cross may stand above the corner";
+}
+
+TEST(StoneFieldRun, TheFieldFirstShowsInFrame57OnItsColourAlsoWhenEnteredPaused) {
+    for (const char* paused : {"Paused=0", "Paused=1"}) {
+        const HeadlessRun run = RunStage("RunStage5", {"--draws", "--set", paused}, "60\n");
+        const std::vector<std::string> draws = LinesWithEvent(run, "draw ");
+        ASSERT_FALSE(draws.empty()) << paused;
+        EXPECT_EQ(FrameOf(draws.front()), 56) << paused;
+        EXPECT_GE(IndexOfLine(run, "56 clear 56 56 29"), 0) << paused;
+        EXPECT_GE(IndexOfLine(run, "56 draw 44 348 291 240"), 0) << paused;
+        EXPECT_GE(IndexOfLine(run, "56 draw 25 443 291 240"), 0) << "the digit 5 beside LEVEL";
+    }
+}
+
+TEST(StoneFieldRun, CrossesTouchedTogetherTakeTheScoreBelowZero) {
+    // With seed 5 the ghost, walking left and then up, stands on three crosses at (549, 77)
+    // in frame 650, the frame of the first timed event. It crosses no pick-up on the way, so
+    // the score stays as entered until the event adds 1; the crosses take points in the same
+    // play step, right after it.
+    const std::string script = "447\n1 Left\n55\n1 Up\n146\n";
+    const HeadlessRun from_one =
+        RunStage("RunStage5", {"--seed", "5", "--state", "--set", "Score=0"}, script);
+    EXPECT_EQ(StateValue(from_one, "PlayerX"), "549");
+    EXPECT_EQ(StateValue(from_one, "PlayerY"), "77");
+    EXPECT_EQ(StateValue(from_one, "Score"), "-2") << "1 less three crosses";
+    EXPECT_EQ(LinesWithEvent(from_one, "sound play 12").size(), 3u);
+    EXPECT_EQ(LinesMatching(from_one, "650 sound play 12").size(), 3u);
+
+    const HeadlessRun from_zero =
+        RunStage("RunStage5", {"--seed", "5", "--state", "--set", "Score=-1"}, script);
+    EXPECT_EQ(StateValue(from_zero, "Score"), "0") << "at 0 the crosses take nothing";
+    EXPECT_TRUE(LinesWithEvent(from_zero, "sound play 12").empty());
+}
+
+TEST(StoneFieldRun, TheTimeOutGivesTheCycleBonusAndStage1StopsTheMusic) {
+    const HeadlessRun run = RunStage("RunStage5", {"--state"}, "5686\n");
+    const int next_round = IndexOfLine(run, "5684 screen RunStage1");
+    ASSERT_GE(next_round, 0);
+    EXPECT_GT(IndexOfLine(run, "5684 sound stop 22", next_round), next_round);
+    EXPECT_EQ(LinesWithEvent(run, "sound stop 21").size(), 1u) << "stage 4's music at entry";
+    const std::vector<int> expected = {18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7};
+    EXPECT_EQ(VolumeSteps(run, 22), expected);
+    EXPECT_EQ(StateValue(run, "EnemySpeedMin"), "6");
+    EXPECT_EQ(StateValue(run, "EnemySpeedMax"), "10");
+    EXPECT_EQ(StateValue(run, "MusicBeforeStage1"), "1");
+    // The enemies catch the waiting ghost now and then; the bonus adds one life to what the
+    // last frame before the time-out had.
+    const HeadlessRun before = RunStage("RunStage5", {"--state"}, "5683\n");
+    EXPECT_EQ(std::stoi(StateValue(run, "Lives")), std::stoi(StateValue(before, "Lives")) + 1);
+}
+
+TEST(StoneFieldRun, TheGhostRestsAtTheFieldEdges) {
+    struct Walk {
+        const char* script;
+        const char* name;
+        const char* value;
+    };
+    // From the start (717, 515) in steps of 3; the bounds are tested before each step.
+    const Walk walks[] = {
+        {"1 Up\n180\n", "PlayerY", "-1"},
+        {"1 Down\n20\n", "PlayerY", "551"},
+        {"1 Left\n245\n", "PlayerX", "0"},
+        {"1 Right\n20\n", "PlayerX", "750"},
+    };
+    for (const Walk& walk : walks) {
+        const HeadlessRun run = RunStage("RunStage5", {"--state"}, walk.script);
+        EXPECT_EQ(StateValue(run, walk.name), walk.value) << walk.script;
+    }
+}
+
+TEST(StoneFieldRun, ANegativeScoreShowsWithoutItsSignInTheBarAndAsZeroPercent) {
+    const HeadlessRun run = RunStage("RunStage5", {"--draws", "--set", "Score=-3"}, "60\n");
+    EXPECT_GE(IndexOfLine(run, "56 draw 23 688 571 255"), 0) << "the 3 in the second place";
+    EXPECT_TRUE(LinesMatching(run, "56 draw [0-9]+ 671 571 255").empty()) << "no minus sign";
+    EXPECT_GE(IndexOfLine(run, "56 title  TopScore: 0 %    Table: None"), 0);
+}
