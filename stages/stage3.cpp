@@ -139,8 +139,7 @@ Routine RunStage3() {
         TestBoltHits();
         TakeBonusItems();
         if (FadeOutAfterLastLife(stage)) return Routine::RunGameOver;
-        // Stage 4 comes next; until it is built the island is played again.
-        if (TimeRanOut()) return Routine::RunStage3;
+        if (TimeRanOut()) return Routine::RunStage4;
         MakeStatusTexts();
         UpdateHiscorePlace();
         SetPlayTitle();
