@@ -292,6 +292,28 @@ TEST(Stage2Run, AWalkIntoPondOneFadesOutAndArrivesBelowPondTwo) {
     EXPECT_EQ(std::stoi(StateValue(run, "Score")), std::stoi(StateValue(before, "Score")) + 1);
 }
 
+TEST(Stage2Run, FadingIntoPondTwoTheUnseenGhostWalksOnAndArrivesBelowPondOne) {
+    // 204 steps left to x 90, then up into pond 2's middle at y 412 in frame 249; the latched
+    // Up carries the unseen ghost on to the top limit while the picture fades where it entered.
+    const std::string to_pond = "1 Left\n203\n1 Up\n";
+    const std::vector<std::string> arguments = Stage2Arguments({"--draws", "--state"});
+    HeadlessRun before = RunHeadless(arguments, to_pond + "170\n");
+    HeadlessRun run = RunHeadless(arguments, to_pond + "171\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(IndexOfLine(run, "249 draw 1 90 412 253"), -1);
+    EXPECT_NE(IndexOfLine(run, "375 draw 1 90 412 1"), -1);
+    EXPECT_EQ(StateValue(before, "PlayerFadeState"), "3");
+    EXPECT_EQ(StateValue(before, "PlayerX"), "90");
+    EXPECT_EQ(StateValue(before, "PlayerY"), "34");
+    // In sound mode 2 only the arrival sounds.
+    const std::vector<std::string> teleports = LinesWithEvent(run, "sound play 11");
+    ASSERT_EQ(teleports.size(), 1u);
+    EXPECT_EQ(FrameOf(teleports[0]), 375);
+    EXPECT_EQ(StateValue(run, "PlayerFadeState"), "0");
+    EXPECT_EQ(StateValue(run, "PlayerX"), "616");
+    EXPECT_EQ(StateValue(run, "PlayerY"), "184");
+}
+
 TEST(Stage2Run, EscWhilePausedUnpausesThenLeavesForTheTitle) {
     HeadlessRun run =
         RunHeadless(Stage2Arguments({"--state", "--set", "SoundMode=1"}), "10\n1 P\n5\n1 Esc\n3\n");
