@@ -296,11 +296,11 @@ TEST(Stage3Run, MusicAtEntryAndItsFadeInSoundModeTwo) {
         "0 sound stop 19", "0 sound load 20",     "0 sound volume 20 26", "0 sound play 20",
         "0 sound load 9",  "0 sound volume 9 25", "0 sound play 9"};
     EXPECT_EQ(std::vector<std::string>(sounds.begin(), sounds.begin() + 7), entry);
-    // The countdown runs out in frame 5684 and the next stage begins.
+    // The countdown runs out in frame 5684 and stage 4 begins.
     const auto screens = LinesWithEvent(run, "screen");
     ASSERT_GE(screens.size(), 2u);
+    EXPECT_EQ(screens[1], "5684 screen RunStage4");
     const long handover = FrameOf(screens[1]);
-    EXPECT_EQ(handover, 5684);
     // Over the last ten units the music follows TimeLeft x 1.88 + 7.11, once a frame.
     std::vector<int> fade;
     for (const std::string& line : LinesWithEvent(run, "sound volume 20 ")) {
@@ -349,6 +349,35 @@ TEST(Stage3Run, ASnailCatchesTheGhostAndEveryDeathEndSendsTheSnailsBack) {
         }
     }
     EXPECT_EQ(snails_back, 5);
+}
+
+// The last life lost: the field hides at once and fades from (103, 103, 103); the game-over
+// screen comes in the frame in which green falls below 10, the fade-out's 94th.
+TEST(Stage3Run, TheLastLifeFadesTheIslandOutToTheGameOverScreen) {
+    HeadlessRun run = RunHeadless(
+        {"--seed", "4", "--draws", "--set", "ChosenCharacter=1", "--set", "PlayerSpriteRight=1",
+         "--set", "PlayerSpriteLeft=8", "--set", "Lives=0", "--start", "RunStage3"},
+        "101 Left\n60 Up\n600\n");
+    ASSERT_EQ(run.status, 0);
+    const auto ghost = DrawsOf(run, {SPR_CROWN_RIGHT});
+    const auto last =
+        std::find_if(ghost.begin(), ghost.end(), [](const Draw& d) { return d.intensity == 1; });
+    ASSERT_NE(last, ghost.end());
+    const long end = last->frame + 1;  // the frame whose draw step ended the death
+    EXPECT_GE(IndexOfLine(run, std::to_string(end) + " clear 102 102 102"), 0);
+    EXPECT_GE(IndexOfLine(run, std::to_string(end + 92) + " clear 10 10 10"), 0);
+    const auto screens = LinesWithEvent(run, "screen");
+    ASSERT_GE(screens.size(), 2u);
+    EXPECT_EQ(screens[1], std::to_string(end + 93) + " screen RunGameOver");
+}
+
+TEST(Stage3Run, EnteredAfterTheLastLifeItCallsTheGameOverScreenInItsFirstFrame) {
+    HeadlessRun run = RunHeadless({"--draws", "--set", "Lives=-1", "--start", "RunStage3"}, "5\n");
+    ASSERT_EQ(run.status, 0);
+    const auto screens = LinesWithEvent(run, "screen");
+    ASSERT_GE(screens.size(), 2u);
+    EXPECT_EQ(screens[1], "1 screen RunGameOver");
+    EXPECT_TRUE(DrawsOf(run, {SPR_WATER}).empty());
 }
 
 // The toggle comes before Esc: Esc while paused first ends the pause, then leaves.
