@@ -326,3 +326,49 @@ TEST(Stage1Play, SpeedsDrawnWithANewGamesBoundsAre3To6) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines of a script holding `total` snapshots at most, cut where the count runs out.
+std::string FirstSnapshots(const std::string& script, long total) {
+    std::string cut;
+    std::size_t at = 0;
+    while (total > 0 && at < script.size()) {
+        const std::size_t end = script.find('\n', at);
+        const std::string line = script.substr(at, end - at);
+        at = end + 1;
+        const long count = std::stol(line);
+        const std::string keys = line.substr(std::to_string(count).size());
+        cut += std::to_string(std::min(count, total)) + keys + "\n";
+        total -= std::min(count, total);
+    }
+    return cut;
+}
+
+TEST(Stage1Play, AWholeGameFromTheTitleToTheHiscoreTable) {
+    // Return on the first item, the crown ghost, then six falls into the hole.
+    const std::string to_stage1 = "3\n1 Return\n2\n1 1\n";
+    const Args args = {"--seed", "3", "--set", "SoundMode=0"};
+    const HeadlessRun probe = RunHeadless(Plus(args, {"--state"}), to_stage1 + "1\n");
+    ASSERT_EQ(StateValue(probe, "CurrentStage"), "1");
+    std::string play = to_stage1;
+    for (int life = 0; life < 6; ++life)
+        play += WalkIntoTheHole(std::stoi(StateValue(probe, "HoleX"))) + "300\n";
+    play += "200\n";  // the fade-out
+    const HeadlessRun lost = RunHeadless(args, play);
+    const long game_over = FirstFrameOf(lost, "screen RunGameOver");
+    ASSERT_GT(game_over, 0) << "six lives spent";
+    // The same game again, with Esc in the game-over screen and in the hiscore table.
+    const HeadlessRun run = RunHeadless(
+        Plus(args, {"--state"}), FirstSnapshots(play, game_over) + "5\n1 Esc\n10\n1 Esc\n10\n");
+    EXPECT_EQ(Events(run, "screen"),
+              (std::vector<std::string>{"screen LoadHiscores", "screen RunTitleMenu",
+                                        "screen ChooseCharacter", "screen RunStage1",
+                                        "screen RunGameOver", "screen ShowHiscoreTable",
+                                        "screen RunTitleMenu"}));
+    EXPECT_EQ(FirstFrameOf(run, "screen RunGameOver"), game_over);
+    EXPECT_EQ(StateValue(run, "Lives"), "-1");
+    EXPECT_GE(std::stoi(StateValue(run, "Score")), 12) << "2 for each death";
+}
+
+}  // namespace
