@@ -3,6 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "stages/engine.h"
+
+// The island's numbers for the shared engine.
+extern const StageTable kStage3;
+
 // The field: the stone head's corner, then the pebbles, ripples, islands and sandbanks, with
 // their random draws in this order. `left_island_y` is the run's own small-island row.
 void SetUpStoneHead();

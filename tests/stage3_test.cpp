@@ -205,6 +205,52 @@ TEST_F(IslandTest, BottlesAndFlasksAreNeverPlacedOnTheHeadOrItsPebbles) {
     }
 }
 
+// The head at (380, 228) holds the ghost and the enemies by boxes of their own; each row is a
+// position just inside or just outside one of them (all bounds are strict).
+struct HeadBoxCase {
+    const char* walker;
+    const WalkRules* rules;
+    int direction;
+    std::int32_t x, y;
+    bool steps;
+};
+
+TEST_F(IslandTest, TheStoneHeadHoldsTheGhostAndTheEnemiesEachByTheirOwnBoxes) {
+    const WalkRules* ghost = &kStage3.player_walk;
+    const WalkRules* enemy = &kStage3.enemy_walk;
+    const HeadBoxCase cases[] = {
+        {"ghost right, held", ghost, kDirRight, 330, 190, false},
+        {"ghost right, one row above the box", ghost, kDirRight, 330, 187, true},
+        {"ghost right, just left of the box", ghost, kDirRight, 327, 250, true},
+        {"ghost left, held", ghost, kDirLeft, 447, 310, false},
+        {"ghost left, past the box", ghost, kDirLeft, 448, 250, true},
+        {"ghost up, held below the head", ghost, kDirUp, 399, 316, false},
+        {"ghost up, below the box", ghost, kDirUp, 399, 319, true},
+        {"ghost up, beside the column", ghost, kDirUp, 430, 300, true},
+        {"ghost down, held above the head", ghost, kDirDown, 336, 178, false},
+        {"ghost down, above the box", ghost, kDirDown, 336, 175, true},
+        {"enemy right, held", enemy, kDirRight, 328, 332, false},
+        {"enemy right, below its box", enemy, kDirRight, 328, 333, true},
+        {"enemy left, held", enemy, kDirLeft, 449, 189, false},
+        {"enemy left, past its box", enemy, kDirLeft, 450, 250, true},
+        {"enemy up, held far below the head", enemy, kDirUp, 361, 377, false},
+        {"enemy up, below its box", enemy, kDirUp, 361, 378, true},
+        {"enemy up, left of its column", enemy, kDirUp, 360, 300, true},
+        {"enemy down, held", enemy, kDirDown, 439, 176, false},
+        {"enemy down, right of its column", enemy, kDirDown, 440, 250, true},
+        {"ghost at the right limit", ghost, kDirRight, 708, 100, false},
+        {"ghost at the left limit", ghost, kDirLeft, 42, 100, false},
+        {"ghost at the top limit", ghost, kDirUp, 100, 34, false},
+        {"ghost at the bottom limit", ghost, kDirDown, 100, 478, false},
+        {"enemy one short of the right limit", enemy, kDirRight, 706, 100, true},
+        {"enemy at the left limit", enemy, kDirLeft, 44, 100, false},
+        {"enemy at the top-left start, heading up", enemy, kDirUp, 5, 5, false},
+        {"enemy one short of the bottom limit", enemy, kDirDown, 100, 476, true},
+    };
+    for (const HeadBoxCase& c : cases)
+        EXPECT_EQ(StepAllowed(*c.rules, c.direction, c.x, c.y), c.steps) << c.walker;
+}
+
 // ---- The stage through the headless runner ---------------------------------------------------
 
 struct Draw {
