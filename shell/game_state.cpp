@@ -88,8 +88,8 @@ std::span<const StateVar> ShellStateVars() {
     return kShellVars;
 }
 
-void ClearGameState() {
-    for (const StateVar& var : kShellVars) {
+void ClearStateVars(std::span<const StateVar> vars) {
+    for (const StateVar& var : vars) {
         for (int i = 0; i < var.count; ++i) {
             switch (var.type) {
                 case StateType::Int8:
@@ -110,4 +110,9 @@ void ClearGameState() {
             }
         }
     }
+}
+
+void ClearGameState() {
+    ClearStateVars(ShellStateVars());
+    ClearStateVars(StageStateVars());
 }

@@ -51,7 +51,7 @@ extern std::int32_t SceneryGX[16], SceneryGY[16];
 extern std::int32_t RippleX[51], RippleY[51];
 extern std::int8_t EnemyFacing[11];  // enemies 1..4: 0 not drawn, 1 right, 2 left; never reset
 
-// Zeroes every shell variable and array (the stages zero their own in ClearStageState).
+// Zeroes the whole shared state: every shell variable and array, and the stages' variables.
 void ClearGameState();
 
 // A named variable of the shared state, for the headless runner's --state and --set.
@@ -66,3 +66,5 @@ struct StateVar {
 std::span<const StateVar> ShellStateVars();
 // The stages' variables (defined with the stage state).
 std::span<const StateVar> StageStateVars();
+// Zeroes every variable of the list (texts emptied).
+void ClearStateVars(std::span<const StateVar> vars);

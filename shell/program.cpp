@@ -6,38 +6,10 @@
 #include "platform/lifecycle.h"
 #include "platform/trace.h"
 #include "shell/game_state.h"
+#include "shell/hiscore_file.h"
 #include "shell/screens.h"
 
 namespace {
-
-void ClearVars(std::span<const StateVar> vars) {
-    for (const StateVar& var : vars) {
-        for (int i = 0; i < var.count; ++i) {
-            switch (var.type) {
-                case StateType::Int8:
-                    static_cast<std::int8_t*>(var.address)[i] = 0;
-                    break;
-                case StateType::UInt8:
-                    static_cast<std::uint8_t*>(var.address)[i] = 0;
-                    break;
-                case StateType::Int32:
-                    static_cast<std::int32_t*>(var.address)[i] = 0;
-                    break;
-                case StateType::Double:
-                    static_cast<double*>(var.address)[i] = 0;
-                    break;
-                case StateType::Text:
-                    static_cast<std::string*>(var.address)[i].clear();
-                    break;
-            }
-        }
-    }
-}
-
-// The table a fresh start shows until the hiscore file says otherwise.
-constexpr std::array<const char*, kHiscoreEntries> kDefaultHiscoreNames = {
-    "dap", "tlv", "wes", "uly", "sen", "qim", "yit", "gor", "ilo", "obe"};
-constexpr std::int32_t kDefaultHiscoreScore = 1000;
 
 struct RoutineEntry {
     Routine routine;
@@ -68,8 +40,7 @@ const RoutineEntry& EntryOf(Routine routine) {
 }  // namespace
 
 void StartProgram() {
-    ClearVars(ShellStateVars());
-    ClearVars(StageStateVars());
+    ClearGameState();
 
     InitStrings();
     InitDrawing();
@@ -92,10 +63,7 @@ void StartProgram() {
     KeepMenuBackground = 0;
     Paused = 0;
 
-    for (int entry = 1; entry <= kHiscoreEntries; ++entry)
-        HiscoreNames[entry] = kDefaultHiscoreNames[entry - 1];
-    for (int entry = 1; entry <= kHiscoreEntries; ++entry)
-        HiscoreScores[entry] = kDefaultHiscoreScore;
+    SetDefaultHiscoreTable();
 }
 
 void EndProgram() {

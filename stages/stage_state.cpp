@@ -176,27 +176,3 @@ const StateVar kStageVars[] = {
 std::span<const StateVar> StageStateVars() {
     return kStageVars;
 }
-
-void ClearStageState() {
-    for (const StateVar& var : kStageVars) {
-        for (int i = 0; i < var.count; ++i) {
-            switch (var.type) {
-                case StateType::Int8:
-                    static_cast<std::int8_t*>(var.address)[i] = 0;
-                    break;
-                case StateType::UInt8:
-                    static_cast<std::uint8_t*>(var.address)[i] = 0;
-                    break;
-                case StateType::Int32:
-                    static_cast<std::int32_t*>(var.address)[i] = 0;
-                    break;
-                case StateType::Double:
-                    static_cast<double*>(var.address)[i] = 0;
-                    break;
-                case StateType::Text:
-                    static_cast<std::string*>(var.address)[i].clear();
-                    break;
-            }
-        }
-    }
-}

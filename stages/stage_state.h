@@ -101,6 +101,3 @@ extern std::int32_t SnailY[kSnails + 1];        // ...
 extern std::int32_t SnailTargetY[kSnails + 1];  // the row snail k crawls to at an edge
 extern std::int8_t SnailSpeed[kSnails + 1];     // pixels per frame
 extern std::int8_t SnailPhase[kSnails + 1];     // 0 right, 1 left, 2 and 3 changing rows
-
-// Zeroes every variable above (start-up; the shell zeroes its own in ClearGameState).
-void ClearStageState();
