@@ -2,6 +2,7 @@
 // teleport ponds, and whole runs of the stage through the headless runner.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,37 @@ TEST_F(HedgeGarden, APondEntryStartsItsFadeUnlessDyingOrAlreadyFadingThere) {
         EXPECT_EQ(PlayerFadeY, c.fade_moves ? PlayerY : -7);
         EXPECT_EQ(PlayerFade, 40) << "an entry goes on from the fade count it finds";
     }
+}
+
+TEST_F(HedgeGarden, NewEnemySpeedsReachEnemySpeedMaxItself) {
+    EnemySpeedMin = 3;
+    EnemySpeedMax = 7;
+    FrameCounter = 1000;  // past every enemy's start frame
+    std::set<int> speeds;
+    for (int frame = 0; frame < 20000; ++frame) {
+        ResetEnemies();  // keeps every enemy on the field, free to step
+        WanderEnemies(kStage2);
+        for (int k = 1; k <= kEnemies; ++k)
+            if (EnemyRoll[k] % 20 == 0 && EnemyRoll[k] != 0 && EnemyRoll[k] != 100)
+                speeds.insert(EnemySpeed[k]);
+    }
+    EXPECT_EQ(speeds, (std::set<int>{3, 4, 5, 6, 7}));
+}
+
+TEST_F(HedgeGarden, AfterTheLastLifeTheGardenFadesToGreenNineThenTheGameIsOver) {
+    Lives = -1;
+    BackgroundR = 0;
+    BackgroundG = BackgroundB = 83;
+    int frames = 0;
+    bool over = false;
+    while (!over && frames < 200) {
+        over = FadeOutAfterLastLife(kStage2);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 74);
+    EXPECT_EQ(BackgroundG, 9);
+    EXPECT_EQ(FieldHidden, 1);
+    Lives = 5;
 }
 
 // ---- Whole runs through the headless runner -------------------------------------------------
