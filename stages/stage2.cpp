@@ -27,10 +27,11 @@ void PlaceBonusItem(int k) {
 // the hedge column and the top limit just below the hedge row. Only the bottom limit differs:
 // an enemy may still step down from y 549, the ghost may not.
 constexpr ObstacleBox kFirBoxes[5] = {
-    {0, 0, 0, 0},        {-53, 50, -40, 105},  // right
-    {0, 70, -40, 105},                         // left
-    {-20, 60, 0, 150},                         // up
-    {-40, 60, -53, 100},                       // down
+    {0, 0, 0, 0},         // no direction
+    {-53, 50, -40, 105},  // right
+    {0, 70, -40, 105},    // left
+    {-20, 60, 0, 150},    // up
+    {-40, 60, -53, 100},  // down
 };
 
 const StageTable kStage2 = {
