@@ -331,6 +331,32 @@ TEST(Stage3Run, NoSnailShowsBeforeFrame192NorAboveRow90) {
         if (d.x > -48 && first_seen < 0) first_seen = d.frame;
     }
     EXPECT_GE(first_seen, 191);
+    // They crawled all through the fade-in: in the first drawn frame, after 81 running frames,
+    // each has come 81 steps of its speed from -1000.
+    int in_first_frame = 0;
+    for (const Draw& d : snails) {
+        if (d.frame != 81) continue;
+        ++in_first_frame;
+        EXPECT_EQ((d.x + 1000) % 81, 0) << d.x;
+        EXPECT_GE(d.x, -1000 + 81 * 1);
+        EXPECT_LE(d.x, -1000 + 81 * 5);
+    }
+    EXPECT_EQ(in_first_frame, 5);
+}
+
+TEST(Stage3Run, PausedSnailsStandStillAndAreStillDrawn) {
+    HeadlessRun run = RunHeadless({"--draws", "--start", "RunStage3"}, "400\n1 P\n20\n");
+    ASSERT_EQ(run.status, 0);
+    const long paused = FrameOf(LinesWithEvent(run, "delay 301").front());
+    std::vector<std::vector<std::pair<int, int>>> frames;
+    for (long f = paused; f < paused + 20; ++f) {
+        std::vector<std::pair<int, int>> at;
+        for (const Draw& d : DrawsOf(run, {SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT}))
+            if (d.frame == f) at.emplace_back(d.x, d.y);
+        ASSERT_EQ(at.size(), 5u);
+        frames.push_back(at);
+    }
+    for (const auto& at : frames) EXPECT_EQ(at, frames.front());
 }
 
 TEST(Stage3Run, MusicAtEntryAndItsFadeInSoundModeTwo) {
