@@ -105,7 +105,7 @@ void EnemyGone(Mix& m) {
     p.echo = 0.35f;
     Song s{300};
     Line(m, s, p, 0, "b5:1 g5 e5 b4 g4");
-    m.NoiseSweep(0.05, 0.6, 4000, 500, 0.8f, 0.35f);
+    m.NoiseSweep(0.05, 0.6, 3000, 400, 0.8f, 0.12f);
     m.SetEcho(0.12, 0.35f, 0.5f);
 }
 

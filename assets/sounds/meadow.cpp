@@ -23,7 +23,7 @@ const Kit kKit{"x.......x.......", "", "", "x.o.x.o.x.o.x.o.", "....x.......x...
 
 void Compose(Mix& m) {
     const int bars = 4 + 16 + 16 + 16 + 8 + 8 + 2;
-    Song s{FitTempo(bars, 4, kSeconds, 0.2, 4.0), 4, 0.2};
+    Song s{FitTempo(bars, 4, kSeconds, 0.2, 1.5), 4, 0.2};
     m.SetReverb(0.75f, 0.4f, 0.28f);
     m.SetEcho(s.Beats(0.75), 0.3f, 0.2f);
     Patch flute = Flute(0.24f), harp = Harp(0.17f), bass = WoodBass(0.4f);

@@ -24,8 +24,8 @@ const Kit kMarch{"x.......x.......", "x..ox.o.x..ox.oo", "", "", "", "..........
 const Kit kBreak{"x...x...x...x...", "xoooxoooxoooxxxx", "", "", "", "x.......x......."};
 
 void Compose(Mix& m) {
-    const int bars = 4 + 16 + 12 + 8 + 2;
-    Song s{FitTempo(bars, 4, kSeconds, 0.1, 3.0), 4, 0.1};
+    const int bars = 4 + 16 + 12 + 8 + 1;
+    Song s{FitTempo(bars, 4, kSeconds, 0.1, 2.0), 4, 0.1};
     m.SetReverb(0.7f, 0.5f, 0.22f);
     Patch brass = Brass(0.14f), clar = Clarinet(0.11f), bass = SynthBass(0.32f);
     Patch strings = Strings(0.05f), low = Brass(0.1f);

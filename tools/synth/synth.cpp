@@ -47,6 +47,30 @@ struct Svf {
     }
 };
 
+// sin(2 pi x) from a table with linear steps between its 4,096 points: far under what 16-bit
+// samples can hold, and many times quicker than the library's sine.
+struct SineTable {
+    double value[4097];
+    SineTable() {
+        for (int i = 0; i <= 4096; ++i) value[i] = std::sin(2 * kPi * i / 4096.0);
+    }
+};
+const SineTable kSine;
+
+inline double Sine(double x) {
+    x -= std::floor(x);
+    double at = x * 4096.0;
+    int i = static_cast<int>(at);
+    double f = at - i;
+    return kSine.value[i] + (kSine.value[i + 1] - kSine.value[i]) * f;
+}
+
+// Closes the last 4 ms of a sound towards silence, so nothing is cut off with a click.
+void FadeTail(std::vector<float>& out) {
+    std::size_t n = std::min<std::size_t>(out.size(), 176);
+    for (std::size_t i = 0; i < n; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / n;
+}
+
 std::size_t ToFrame(double seconds) {
     return seconds <= 0 ? 0 : static_cast<std::size_t>(std::llround(seconds * kRate));
 }
@@ -202,7 +226,7 @@ void Mix::Note(const Patch& p, double start, double length, double freq, float v
         if (p.glide > 0 && t < p.glide) semis += p.glideFrom * (1.0 - t / p.glide);
         if (p.vibrato > 0 && t > p.vibratoDelay) {
             double ramp = std::min(1.0, (t - p.vibratoDelay) / 0.3);
-            semis += ramp * p.vibrato / 100.0 * std::sin(2 * kPi * p.vibratoRate * t);
+            semis += ramp * p.vibrato / 100.0 * Sine(p.vibratoRate * t);
         }
         double f = semis != 0 ? freq * std::exp2(semis / 12.0) : freq;
         fmIndex *= fmStep;
@@ -225,7 +249,7 @@ void Mix::Note(const Patch& p, double start, double length, double freq, float v
                 double s = 0;
                 switch (p.wave) {
                     case Wave::Sine:
-                        s = std::sin(2 * kPi * ph);
+                        s = Sine(ph);
                         break;
                     case Wave::Triangle:
                         s = 4.0 * std::fabs(ph - 0.5) - 1.0;
@@ -241,12 +265,12 @@ void Mix::Note(const Patch& p, double start, double length, double freq, float v
                         break;
                     }
                     case Wave::Organ:
-                        s = std::sin(2 * kPi * ph) + 0.45 * std::sin(4 * kPi * ph) +
-                            0.2 * std::sin(6 * kPi * ph) + 0.08 * std::sin(8 * kPi * ph);
+                        s = Sine(ph) + 0.45 * Sine(2 * ph) + 0.2 * Sine(3 * ph) +
+                            0.08 * Sine(4 * ph);
                         s *= 0.6;
                         break;
                     case Wave::Fm: {
-                        s = std::sin(2 * kPi * ph + fmIndex * std::sin(2 * kPi * modPhase[u]));
+                        s = Sine(ph + fmIndex * Sine(modPhase[u]) / (2 * kPi));
                         modPhase[u] += dt * p.fmRatio;
                         modPhase[u] -= std::floor(modPhase[u]);
                         break;
@@ -277,7 +301,7 @@ void Mix::Note(const Patch& p, double start, double length, double freq, float v
 }
 
 void Mix::Kick(double start, float velocity, float pan) {
-    std::size_t n = ToFrame(0.4);
+    std::size_t n = ToFrame(0.8);
     std::vector<float> out(n);
     double ph = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -285,26 +309,30 @@ void Mix::Kick(double start, float velocity, float pan) {
         double f = 46.0 + 120.0 * std::exp(-t / 0.028);
         ph += f / kRate;
         double v = std::sin(2 * kPi * ph) * std::exp(-t / 0.13);
-        v += NextNoise() * 0.15 * std::exp(-t / 0.002);
+        v += NextNoise() * 0.06 * std::exp(-t / 0.0015);
         out[i] = static_cast<float>(v * std::min(1.0, t / 0.0015) * 0.8 * velocity);
     }
+    FadeTail(out);
     AddMono(ToFrame(start), out, pan, 0.03f, 0.0f);
 }
 
 void Mix::Snare(double start, float velocity, float pan) {
     std::size_t n = ToFrame(0.3);
     std::vector<float> out(n);
-    Svf band;
+    Svf band, low;
     band.Set(2300, 0.7);
+    low.Set(7000, 0.7);
     double ph = 0;
     for (std::size_t i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kRate;
         ph += (180.0 + 40.0 * std::exp(-t / 0.01)) / kRate;
         band.Run(NextNoise());
+        low.Run(band.band);
         double v = std::sin(2 * kPi * ph) * 0.45 * std::exp(-t / 0.045) +
-                   band.band * 0.9 * std::exp(-t / 0.065);
+                   low.low * 0.9 * std::exp(-t / 0.065);
         out[i] = static_cast<float>(v * std::min(1.0, t / 0.001) * 0.5 * velocity);
     }
+    FadeTail(out);
     AddMono(ToFrame(start), out, pan, 0.15f, 0.0f);
 }
 
@@ -322,20 +350,24 @@ void Mix::Hat(double start, float velocity, float pan, bool open) {
         out[i] = static_cast<float>(low.low * std::exp(-t / decay) * std::min(1.0, t / 0.0007) *
                                     0.22 * velocity);
     }
+    FadeTail(out);
     AddMono(ToFrame(start), out, pan, 0.08f, 0.0f);
 }
 
 void Mix::Shaker(double start, float velocity, float pan) {
     std::size_t n = ToFrame(0.12);
     std::vector<float> out(n);
-    Svf band;
+    Svf band, low;
     band.Set(5500, 1.2);
+    low.Set(8000, 0.7);
     for (std::size_t i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kRate;
         band.Run(NextNoise());
+        low.Run(band.band);
         double env = std::min(1.0, t / 0.012) * std::exp(-t / 0.03);
-        out[i] = static_cast<float>(band.band * env * 0.35 * velocity);
+        out[i] = static_cast<float>(low.low * env * 0.4 * velocity);
     }
+    FadeTail(out);
     AddMono(ToFrame(start), out, pan, 0.1f, 0.0f);
 }
 
@@ -351,20 +383,22 @@ void Mix::Rim(double start, float velocity, float pan) {
                    band.band * std::exp(-t / 0.01);
         out[i] = static_cast<float>(v * std::min(1.0, t / 0.0005) * 0.35 * velocity);
     }
+    FadeTail(out);
     AddMono(ToFrame(start), out, pan, 0.15f, 0.0f);
 }
 
 void Mix::Tom(double start, float velocity, float freq, float pan) {
-    std::size_t n = ToFrame(0.6);
+    std::size_t n = ToFrame(1.2);
     std::vector<float> out(n);
     double ph = 0;
     for (std::size_t i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kRate;
         ph += freq * (1.0 + 0.5 * std::exp(-t / 0.03)) / kRate;
         double v =
-            std::sin(2 * kPi * ph) * std::exp(-t / 0.2) + NextNoise() * 0.1 * std::exp(-t / 0.01);
+            std::sin(2 * kPi * ph) * std::exp(-t / 0.2) + NextNoise() * 0.04 * std::exp(-t / 0.01);
         out[i] = static_cast<float>(v * std::min(1.0, t / 0.001) * 0.55 * velocity);
     }
+    FadeTail(out);
     AddMono(ToFrame(start), out, pan, 0.2f, 0.0f);
 }
 
@@ -372,14 +406,21 @@ void Mix::NoiseSweep(double start, double length, float fromHz, float toHz, floa
                      float pan, float reverb) {
     std::size_t n = ToFrame(length);
     std::vector<float> out(n);
-    Svf band;
+    Svf band, low;
     for (std::size_t i = 0; i < n; ++i) {
         double x = static_cast<double>(i) / n;
-        if (i % 16 == 0) band.Set(fromHz * std::pow(toHz / fromHz, x), q);
+        if (i % 16 == 0) {
+            double centre = fromHz * std::pow(toHz / fromHz, x);
+            band.Set(centre, q);
+            low.Set(centre * 1.5, 0.7);
+        }
         band.Run(NextNoise());
+        // A low-pass after the band keeps the hiss from spreading to the top of the spectrum.
+        low.Run(band.band);
         double env = std::pow(std::sin(kPi * x), 0.8);
-        out[i] = static_cast<float>(band.band * env * gain);
+        out[i] = static_cast<float>(low.low * 1.4 * env * gain);
     }
+    FadeTail(out);
     AddMono(ToFrame(start), out, pan, reverb, 0.0f);
 }
 
