@@ -37,19 +37,23 @@ void DrawFilledSlots() {
 
 void DrawSetDisplays() {
     // The whole row of icons fades with the display, whatever the slots hold now.
+    struct Caption {
+        int x;
+        int first_digit;
+    };
+    const auto draw_caption = [](Caption caption, int opacity) {
+        DrawSpriteBlended(SPR_PLUS, caption.x, 574, opacity);
+        DrawSpriteBlended(SPR_DIGIT_0 + caption.first_digit, caption.x + 12, 572, opacity);
+        DrawSpriteBlended(SPR_DIGIT_0, caption.x + 26, 572, opacity);
+        DrawSpriteBlended(SPR_DIGIT_0, caption.x + 44, 572, opacity);
+    };
     if (BottleSetShown == 1) {
         DrawBottleIcons(BottleSetFade);
-        DrawSpriteBlended(SPR_PLUS, 231, 574, BottleSetFade);
-        DrawSpriteBlended(SPR_DIGIT_2, 243, 572, BottleSetFade);
-        DrawSpriteBlended(SPR_DIGIT_0, 257, 572, BottleSetFade);
-        DrawSpriteBlended(SPR_DIGIT_0, 275, 572, BottleSetFade);
+        draw_caption({231, 2}, BottleSetFade);  // +200
     }
     if (FlaskSetShown == 1) {
         DrawFlaskIcons(FlaskSetFade);
-        DrawSpriteBlended(SPR_PLUS, 469, 574, FlaskSetFade);
-        DrawSpriteBlended(SPR_DIGIT_5, 481, 572, FlaskSetFade);
-        DrawSpriteBlended(SPR_DIGIT_0, 495, 572, FlaskSetFade);
-        DrawSpriteBlended(SPR_DIGIT_0, 513, 572, FlaskSetFade);
+        draw_caption({469, 5}, FlaskSetFade);  // +500
     }
 }
 

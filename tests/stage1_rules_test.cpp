@@ -11,6 +11,7 @@
 #include "platform/screen.h"
 #include "platform/sprites.h"
 #include "platform/text.h"
+#include "platform/trace.h"
 #include "platform/window.h"
 #include "shell/game_state.h"
 #include "stages/engine.h"
@@ -430,6 +431,120 @@ TEST(Pickups, TheSetsPayOnceTheirRowIsFull) {
     EXPECT_EQ(Score, 1200);
     PaySetBonuses();
     EXPECT_EQ(Score, 1400);
+}
+
+}  // namespace
+
+namespace {
+
+// The draws of one drawing step, as "sprite x y intensity".
+std::vector<std::string> DrawsOf(void (*draw)());
+
+// One line each, so that a failure shows the whole list.
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines) joined += line + "\n";
+    return joined;
+}
+
+std::vector<std::string> DrawsOf(void (*draw)()) {
+    std::vector<std::string> draws;
+    SetTraceSink(
+        [&](const std::string& line) {
+            const auto at = line.find(" draw ");
+            if (at != std::string::npos) draws.push_back(line.substr(at + 6));
+        },
+        true);
+    draw();
+    SetTraceSink(nullptr, false);
+    return draws;
+}
+
+TEST(Stage1Drawing, TheRowsInTheirOrderWithTheirOpacities) {
+    BringUpSprites();
+    LayOutMeadowWithHoleAt(340, 200);
+    FillStatusSlots();
+    for (int k = 1; k <= kBottles; ++k) {
+        BottleX[k] = 100 + k, BottleY[k] = 400, BottleFade[k] = k == 5 ? 254 : 252;
+        BottleSlot[k] = k == 4 ? 1 : 0;  // the yellow slot
+    }
+    for (int k = 1; k <= kFlaskSlots; ++k) FlaskSlot[k] = 0;
+    BottleSetShown = 0;
+    FlaskSetShown = 1, FlaskSetFade = 99;
+    SceneryEX[1] = 150, SceneryEY[1] = 150, SceneryEX[2] = 600, SceneryEY[2] = 150;
+    FrameCounter = 300;
+    for (int k = 1; k <= kBonusItems; ++k) {
+        BonusX[k] = 200 + k, BonusY[k] = 300, BonusTaken[k] = k == 3;
+        BonusAppearFrame[k] = k <= 3 ? 200 : 600;  // d = 100 for items 1 to 3
+    }
+    EnemySpriteRight = SPR_COWBOY_RIGHT, EnemySpriteLeft = SPR_COWBOY_LEFT;
+    const std::int8_t facings[5] = {0, 1, 2, 0, 2};
+    for (int k = 1; k <= kEnemies; ++k) {
+        EnemyX[k] = 10 * k, EnemyY[k] = 20, EnemyFacing[k] = facings[k];
+        EnemyDying[k] = k == 2, EnemyFade[k] = k == 2 ? 77 : 255;
+    }
+    ShotX = -1050, ShotY = 14, ShotDir = kDirUp;
+    ScoreText = "-37", TimeText = "9";
+    PlayerSpriteRight = SPR_CROWN_RIGHT, PlayerSpriteLeft = SPR_CROWN_LEFT;
+    PlayerX = 735, PlayerY = 535, PlayerFadeState = 0, MoveRight = 0;
+    Lives = 7;
+    Paused = 1;
+    EXPECT_EQ(Lines(DrawsOf(DrawStage1)),
+              Lines({"131 163 559 205", "131 201 559 205", "131 239 559 205", "131 277 559 205",
+                     "131 315 559 205", "131 423 559 205", "131 461 559 205", "131 499 559 205",
+                     "131 537 559 205",
+                     "30 288 563 255",  // the yellow slot
+                     "34 427 563 99",   "42 465 563 99",   "41 503 563 99",   "43 541 563 99",
+                     "128 469 574 99",  "25 481 572 99",   "20 495 572 99",   "20 513 572 99",
+                     "7 450 301 255",   "7 70 65 255",  // trees
+                     "9 190 345 250",   "9 595 50 250",    "10 300 401 250",  "10 26 444 250",
+                     "10 499 499 250",  "10 240 100 250",  "11 150 150 250",  "11 600 150 250",
+                     "12 710 201 250",  "12 600 500 250",  "13 460 23 250",   "14 430 155 250",
+                     "15 697 319 255",  "4 340 200 255",  // sapling, hole
+                     "5 101 400 254",   "30 102 400 254",  "31 103 400 254",  "32 104 400 254",
+                     "33 105 400 254",  // the bottles, faded in to 254
+                     "34 201 300 190",  "35 202 300 190",  "41 203 300 0",  // bonus items 1 to 3
+                     "86 10 20 255",    "87 20 20 77",     "87 40 20 255",  // enemies 1, 2, 4
+                     "17 -1050 14 255",                                     // the bolt, parked
+                     "27 705 571 255",  "23 688 571 255",  // score -37, right to left
+                     "29 368 571 255",                     // time 9, 4 px left
+                     "8 735 535 255",                      // the ghost, left
+                     "36 16 569 253",   "36 41 569 253",   "36 66 569 253",   "36 91 569 253",
+                     "36 116 569 253",  // five hearts of seven lives
+                     "44 348 291 96",   "21 443 291 96",   "136 356 291 255"}));
+    EXPECT_EQ(BonusFade[3], 0) << "taken, drawn unseen until the window closes";
+}
+
+TEST(Stage1Drawing, TheDeathFadeEndsInItsOwnDrawingStep) {
+    BringUpSprites();
+    LayOutStage1Field();
+    PlayerSpriteRight = SPR_CROWN_RIGHT;
+    PlayerFadeState = 1, PlayerFade = 250, PlayerFadeX = 300, PlayerFadeY = 301;
+    PlayerX = 10, PlayerY = 10, Lives = 2, Score = 5, MoveUp = 1;
+    ShotX = 100, ShotY = 100, ShotDir = kDirLeft;
+    for (int k = 1; k <= kEnemies; ++k) EnemyX[k] = EnemyY[k] = 300, EnemyDir[k] = kDirDown;
+    const auto fade = [] {
+        DrawPlayer(kStage1);
+        DrawHearts();
+    };
+    EXPECT_EQ(DrawsOf(fade),
+              (std::vector<std::string>{"1 300 301 3", "36 16 569 253", "36 41 569 253"}));
+    EXPECT_EQ(DrawsOf(fade), (std::vector<std::string>{"1 300 301 1", "36 16 569 253"}))
+        << "the faintest picture, then the heart already gone";
+    EXPECT_EQ(PlayerFadeState, 0);
+    EXPECT_EQ(PlayerFade, 0);
+    EXPECT_EQ(PlayerX, 735);
+    EXPECT_EQ(PlayerY, 535);
+    EXPECT_EQ(Score, 7);
+    EXPECT_EQ(Lives, 1);
+    EXPECT_EQ(MoveUp, 0);
+    EXPECT_EQ(ShotX, -1050);
+    EXPECT_EQ(ShotY, -1050);
+    EXPECT_EQ(ShotDir, kDirLeft) << "a bolt in flight flies on from the parked place";
+    for (int k = 1; k <= kEnemies; ++k) {
+        EXPECT_EQ(EnemyX[k], -100);
+        EXPECT_EQ(EnemyDir[k], kDirDown) << "directions are kept";
+    }
 }
 
 }  // namespace
