@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/frame_pacer.h"
 #include "platform/framebuffer.h"
 #include "platform/internal.h"
+#include "platform/key_latch.h"
+#include "platform/keyboard.h"
 #include "platform/mixer.h"
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -463,4 +466,64 @@ TEST(Window, PositionsAndEvents) {
     EXPECT_EQ(GetWindowY(5), 0);
     EXPECT_EQ(GetWindowHandle(5), 0);
     EXPECT_EQ(PollWindowEvent(), 0);
+}
+
+TEST(KeyLatch, AQuickPressCountsInTheNextSnapshotOnly) {
+    KeyLatch latch;
+    std::uint8_t keys[256] = {};
+    latch.Press(KEY_PAUSE);  // down and up again before the snapshot: the level reads up
+    latch.MergeInto(keys);
+    EXPECT_EQ(keys[KEY_PAUSE], 1);
+    EXPECT_EQ(keys[KEY_M], 0);
+    std::uint8_t next[256] = {};
+    latch.MergeInto(next);
+    EXPECT_EQ(next[KEY_PAUSE], 0) << "once only";
+    latch.Press(KEY_M);
+    latch.Clear();  // the focus went away: nothing carries over
+    latch.MergeInto(next);
+    EXPECT_EQ(next[KEY_M], 0);
+    latch.Press(300);  // not a key code: ignored
+}
+
+TEST(FramePacing, OnlyADisplayOfAbout60HzPacesByItself) {
+    struct Case {
+        int refresh_hz;
+        bool own_clock;
+    } cases[] = {{60, false}, {59, false}, {61, false}, {0, true},
+                 {144, true}, {75, true},  {30, true}};
+    for (const Case& c : cases) {
+        FramePacer pacer;
+        pacer.Start(c.refresh_hz);
+        EXPECT_EQ(pacer.OwnClock(), c.own_clock) << c.refresh_hz << " Hz";
+    }
+}
+
+TEST(FramePacing, PresentsThatComeBackEarlyHandOverToOurClock) {
+    constexpr long long ms = 1000000;
+    FramePacer vsynced;
+    vsynced.Start(60);
+    for (long long t = 1; t < 200; ++t) EXPECT_EQ(vsynced.AfterPresent(t * 16667 * 1000), 0);
+    EXPECT_FALSE(vsynced.OwnClock()) << "a real 60 Hz display keeps pacing";
+
+    FramePacer early;
+    early.Start(60);
+    long long now = 1000 * ms;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(early.AfterPresent(now += 2 * ms), 0) << i;
+    EXPECT_GT(early.AfterPresent(now += 2 * ms), now) << "the ninth early present sleeps";
+    EXPECT_TRUE(early.OwnClock());
+}
+
+TEST(FramePacing, DeadlinesStepAFrameAtATimeWithoutDrift) {
+    constexpr long long frame = FramePacer::kFrameNanoseconds;
+    FramePacer pacer;
+    pacer.Start(0);
+    const long long start = 5000000000LL;
+    EXPECT_EQ(pacer.AfterPresent(start), start + frame);
+    // Work that takes 3 ms or 15 ms changes nothing: the deadlines are absolute.
+    EXPECT_EQ(pacer.AfterPresent(start + frame + 3000000), start + 2 * frame);
+    EXPECT_EQ(pacer.AfterPresent(start + 2 * frame + 15000000), start + 3 * frame);
+    // A frame late by less than four frames is caught up, one later starts afresh.
+    EXPECT_EQ(pacer.AfterPresent(start + 5 * frame), start + 4 * frame);
+    const long long after_pause = start + 4 * frame + 199000000;  // a Delay(199)
+    EXPECT_EQ(pacer.AfterPresent(after_pause), after_pause + frame);
 }

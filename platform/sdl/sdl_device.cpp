@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/frame_pacer.h"
+#include "platform/key_latch.h"
 #include "platform/mixer.h"
 
 namespace {
@@ -126,8 +128,6 @@ constexpr ScancodeMapping kScancodes[] = {
     {SDL_SCANCODE_RGUI, 220},
     {SDL_SCANCODE_APPLICATION, 221},
 };
-
-constexpr long long kFrameNanoseconds = 1000000000LL / 60;
 
 long long MonotonicNanoseconds() {
     timespec now;
@@ -268,17 +268,14 @@ class Sdl final : public Device {
         std::memset(keys, 0, 256);
         SDL_PumpEvents();
         if (!window_ || SDL_GetKeyboardFocus() != window_) {
-            std::memset(latched_, 0, sizeof latched_);
+            latch_.Clear();
             return false;
         }
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
         for (int s = 0; s < count && s < SDL_NUM_SCANCODES; ++s)
             if (state[s] && code_of_[s]) keys[code_of_[s]] = 1;
-        // A key pressed and let go since the last snapshot still counts once (X11 sends
-        // Pause that way).
-        for (int c = 0; c < 256; ++c) keys[c] |= latched_[c];
-        std::memset(latched_, 0, sizeof latched_);
+        latch_.MergeInto(keys);
         return true;
     }
 
@@ -334,7 +331,7 @@ class Sdl final : public Device {
         if (event->type == SDL_KEYDOWN && !event->key.repeat) {
             const int scancode = event->key.keysym.scancode;
             if (scancode >= 0 && scancode < SDL_NUM_SCANCODES && sdl->code_of_[scancode])
-                sdl->latched_[sdl->code_of_[scancode]] = 1;
+                sdl->latch_.Press(sdl->code_of_[scancode]);
         }
         return 0;
     }
@@ -355,35 +352,20 @@ class Sdl final : public Device {
         const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
         const int refresh =
             SDL_GetCurrentDisplayMode(std::max(0, display), &mode) == 0 ? mode.refresh_rate : 0;
-        own_clock_ = !(refresh >= 59 && refresh <= 61);
+        pacer_.Start(refresh);
         // A display that reports no rate has no vsync worth waiting for (under Xvfb SDL only
         // sleeps in its place); two clocks would beat against each other, so ours alone paces.
         if (refresh <= 0) SDL_RenderSetVSync(renderer_, 0);
-        early_presents_ = 0;
-        last_present_ = 0;
-        deadline_ = 0;
     }
 
     void Pace() {
-        const long long now = MonotonicNanoseconds();
-        if (!own_clock_ && last_present_ != 0) {
-            // A real 60 Hz vsync never comes back in under 12 ms; a run of such presents
-            // means the display does not hold us back.
-            if (now - last_present_ < 12000000LL)
-                ++early_presents_;
-            else
-                early_presents_ = 0;
-            if (early_presents_ >= 8) own_clock_ = true;
-        }
-        last_present_ = now;
-        if (!own_clock_) return;
-        if (deadline_ == 0 || now - deadline_ > 4 * kFrameNanoseconds) deadline_ = now;
-        deadline_ += kFrameNanoseconds;
-        timespec at{static_cast<time_t>(deadline_ / 1000000000LL),
-                    static_cast<long>(deadline_ % 1000000000LL)};
+        const long long deadline = pacer_.AfterPresent(MonotonicNanoseconds());
+        if (deadline == 0) return;
+        timespec at{static_cast<time_t>(deadline / 1000000000LL),
+                    static_cast<long>(deadline % 1000000000LL)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
         }
-        last_present_ = MonotonicNanoseconds();
+        pacer_.Woke(MonotonicNanoseconds());
     }
 
     SDL_Window* window_ = nullptr;
@@ -393,11 +375,8 @@ class Sdl final : public Device {
     int texture_height_ = 0;
     SDL_AudioDeviceID audio_ = 0;
     int code_of_[SDL_NUM_SCANCODES] = {};
-    std::uint8_t latched_[256] = {};
-    bool own_clock_ = true;
-    int early_presents_ = 0;
-    long long last_present_ = 0;
-    long long deadline_ = 0;
+    KeyLatch latch_;
+    FramePacer pacer_;
 };
 
 Sdl sdl;
