@@ -79,6 +79,23 @@ TEST(WalledYardRun, TheFieldFirstShowsInFrame102WithTheLevelBannerAt222) {
     EXPECT_GE(IndexOfLine(run, "101 draw 24 443 291 222"), 0) << "the digit 4 beside LEVEL";
 }
 
+TEST(WalledYardRun, TheBrickBorderLiesUnderTheStatusBarAndTheWallOverIt) {
+    const HeadlessRun run = RunStage("RunStage4", {"--draws", "--set", "Lives=3"}, "102\n");
+    // Frame 102: 34 brick tiles, the slot frames, the wall row (ivy 110, cracked 112 and 113),
+    // the two pillars and the two broken walls, pebbles, mushrooms, the bottles fading in; then
+    // the score 0 and the time 60, each row from its last digit, the ghost facing left,
+    // hearts and LEVEL 4.
+    const std::vector<std::string> expected = {
+        "101@255x34", "131@205x9", "110@255x1", "112@255x1", "113@255x1", "112@255x1",
+        "110@255x1",  "113@255x1", "110@255x1", "113@255x1", "112@255x1", "113@255x2",
+        "110@255x2",  "112@255x1", "113@255x1", "112@255x1", "110@255x1", "113@255x1",
+        "110@255x2",  "112@255x1", "111@255x1", "114@255x1", "115@255x2", "109@250x5",
+        "108@248x3",  "5@2x1",     "30@2x1",    "31@2x1",    "32@2x1",    "33@2x1",
+        "20@255x2",   "26@255x1",  "8@255x1",   "36@253x3",  "44@222x1",  "24@222x1"};
+    EXPECT_EQ(DrawRuns(run, 101), expected);
+    EXPECT_GE(IndexOfLine(run, "101 draw 101 -119 288 255"), 0) << "the left column's lower run";
+}
+
 TEST(WalledYardRun, TheGhostWalksUpThroughThePassageToTheTopBorder) {
     const HeadlessRun run = RunStage("RunStage4", {"--state"}, "160 Up\n");
     EXPECT_EQ(StateValue(run, "PlayerX"), "702");

@@ -87,6 +87,18 @@ TEST(StoneFieldRun, TheFieldFirstShowsInFrame57OnItsColourAlsoWhenEnteredPaused)
     }
 }
 
+TEST(StoneFieldRun, SceneryAndCrossesAreDrawnOverThePickUps) {
+    const HeadlessRun run = RunStage("RunStage5", {"--draws", "--set", "Lives=3"}, "57\n");
+    // Frame 57: slot frames, the bottles fading in, then small stones, rubble, blocks,
+    // mushrooms, crosses and standing stones; score 0, time 61, the ghost facing left, hearts,
+    // LEVEL 5. The enemies' facings are still 0 in a run's first game, so they are not drawn.
+    const std::vector<std::string> expected = {
+        "131@205x9",  "5@2x1",     "30@2x1",    "31@2x1",     "32@2x1",    "33@2x1",   "125@253x3",
+        "124@254x15", "126@253x2", "108@254x5", "122@253x10", "123@254x7", "20@255x1", "21@255x1",
+        "26@255x1",   "8@255x1",   "36@253x3",  "44@240x1",   "25@240x1"};
+    EXPECT_EQ(DrawRuns(run, 56), expected);
+}
+
 TEST(StoneFieldRun, CrossesTouchedTogetherTakeTheScoreBelowZero) {
     // With seed 5 the ghost, walking left and then up, stands on three crosses at (549, 77)
     // in frame 650, the frame of the first timed event. It crosses no pick-up on the way, so

@@ -46,3 +46,26 @@ inline std::vector<int> VolumeSteps(const HeadlessRun& run, int sound) {
     }
     return steps;
 }
+
+// The sprites one frame draws, in order, as "sprite@intensity" runs: "131@205x9" for nine
+// slot frames in a row.
+inline std::vector<std::string> DrawRuns(const HeadlessRun& run, long frame) {
+    std::vector<std::string> runs;
+    std::string last;
+    int count = 0;
+    const std::regex draw("([0-9]+) draw ([0-9]+) -?[0-9]+ -?[0-9]+ ([0-9]+)");
+    for (const std::string& line : run.lines) {
+        std::smatch m;
+        if (!std::regex_match(line, m, draw) || std::stol(m[1]) != frame) continue;
+        const std::string piece = m[2].str() + "@" + m[3].str();
+        if (piece == last) {
+            ++count;
+            continue;
+        }
+        if (count > 0) runs.push_back(last + "x" + std::to_string(count));
+        last = piece;
+        count = 1;
+    }
+    if (count > 0) runs.push_back(last + "x" + std::to_string(count));
+    return runs;
+}
