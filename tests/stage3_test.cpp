@@ -452,21 +452,36 @@ TEST(Stage3Run, EnteredAfterTheLastLifeItCallsTheGameOverScreenInItsFirstFrame) 
     EXPECT_TRUE(DrawsOf(run, {SPR_WATER}).empty());
 }
 
-// The toggle comes before Esc: Esc while paused first ends the pause, then leaves.
-TEST(Stage3Run, EscWhilePausedUnpausesThenLeavesForTheTitle) {
-    HeadlessRun run =
-        RunHeadless({"--set", "SoundMode=1", "--start", "RunStage3"}, "5\n1 P\n3\n1 Esc\n");
-    ASSERT_EQ(run.status, 0);
-    std::vector<std::string> tail;
-    for (const std::string& line : run.lines) {
-        const std::string event = line.substr(line.find(' ') + 1);
-        if (FrameOf(line) >= 8 && event.rfind("title", 0) != 0) tail.push_back(event);
+// The toggle comes before Esc: Esc while paused first ends the pause, then leaves. Only the
+// effects mode clicks; only the music mode stops the island's music.
+struct EscCase {
+    const char* sound_mode;
+    const char* script;
+    std::vector<std::string> events;  // from frame 8 on, window titles left out
+};
+
+TEST(Stage3Run, EscLeavesForTheTitleAndWhilePausedUnpausesFirst) {
+    const EscCase cases[] = {
+        {"1",
+         "5\n1 P\n3\n1 Esc\n",
+         {"sound load 10", "sound volume 10 30", "sound play 10", "delay 301", "delay 301",
+          "screen RunTitleMenu"}},
+        {"2", "5\n1 P\n3\n1 Esc\n", {"delay 301", "delay 301", "sound stop 20"}},
+        {"0", "8\n1 Esc\n", {"delay 301", "screen RunTitleMenu"}},
+    };
+    for (const EscCase& c : cases) {
+        SCOPED_TRACE(std::string("sound mode ") + c.sound_mode);
+        HeadlessRun run = RunHeadless(
+            {"--set", std::string("SoundMode=") + c.sound_mode, "--start", "RunStage3"}, c.script);
+        ASSERT_EQ(run.status, 0);
+        std::vector<std::string> tail;
+        for (const std::string& line : run.lines) {
+            const std::string event = line.substr(line.find(' ') + 1);
+            if (FrameOf(line) >= 8 && event.rfind("title", 0) != 0) tail.push_back(event);
+        }
+        ASSERT_GE(tail.size(), c.events.size());
+        EXPECT_EQ(std::vector<std::string>(tail.begin(), tail.begin() + c.events.size()), c.events);
     }
-    ASSERT_GE(tail.size(), 7u);
-    const std::vector<std::string> expected = {"sound load 10", "sound volume 10 30",
-                                               "sound play 10", "delay 301",
-                                               "delay 301",     "screen RunTitleMenu"};
-    EXPECT_EQ(std::vector<std::string>(tail.begin(), tail.begin() + 6), expected);
 }
 
 }  // namespace
