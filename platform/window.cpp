@@ -51,7 +51,8 @@ std::intptr_t GetWindowHandle(int number) {
 }
 
 void SetWindowTitle(int number, const std::string& title) {
-    if (number != 0 || !window0.open) return;
+    // The absent text and the empty one are the same: it leaves the caption as it was.
+    if (number != 0 || !window0.open || title.empty()) return;
     CurrentDevice().SetWindowTitle(title);
     if (TraceOn()) Trace("title " + title);
 }

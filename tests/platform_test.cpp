@@ -22,6 +22,7 @@
 #include "platform/sound.h"
 #include "platform/sprites.h"
 #include "platform/text.h"
+#include "platform/trace.h"
 #include "platform/window.h"
 #include "tests/headless.h"
 
@@ -526,4 +527,18 @@ TEST(FramePacing, DeadlinesStepAFrameAtATimeWithoutDrift) {
     EXPECT_EQ(pacer.AfterPresent(start + 5 * frame), start + 4 * frame);
     const long long after_pause = start + 4 * frame + 199000000;  // a Delay(199)
     EXPECT_EQ(pacer.AfterPresent(after_pause), after_pause + frame);
+}
+
+TEST(Window, AnEmptyTitleLeavesTheCaption) {
+    std::vector<std::string> lines;
+    SetTraceSink([&](const std::string& line) { lines.push_back(line); }, false);
+    OpenWindow(0, 0, 0, 800, 600, "first", kWindowCentered);
+    SetWindowTitle(0, "");
+    SetWindowTitle(0, "second");
+    SetTraceSink({}, false);
+    std::vector<std::string> titles;
+    for (const std::string& line : lines)
+        if (line.find(" title ") != std::string::npos)
+            titles.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(titles, (std::vector<std::string>{"title first", "title second"}));
 }

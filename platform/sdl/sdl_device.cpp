@@ -178,6 +178,8 @@ class Sdl final : public Device {
     bool OpenWindow(int x, int y, int width, int height, const std::string& title,
                     bool keep) override {
         if (keep && window_) {
+            // Shown at normal size again, as a newly opened window would be.
+            if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
             SDL_SetWindowTitle(window_, title.c_str());
             PlaceWindow(x, y);
             return true;
