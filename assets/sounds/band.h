@@ -310,6 +310,13 @@ inline void Drums(Mix& m, const Song& s, double bar, int bars, const Kit& kit, f
     line(Drum::TomLow, kit.tom, 0.5f, 0.2f);
 }
 
+// A phrase of drum bars whose last bar is the fill that leads into the next phrase.
+inline void DrumPhrase(Mix& m, const Song& s, double bar, int bars, const Kit& kit, const Kit& fill,
+                       float level = 1.0f) {
+    Drums(m, s, bar, bars - 1, kit, level);
+    Drums(m, s, bar + bars - 1, 1, fill, level);
+}
+
 // The tempo at which `bars` bars end `tail` seconds before the piece does.
 inline double FitTempo(int bars, int beatsPerBar, double seconds, double offset, double tail) {
     return bars * beatsPerBar * 60.0 / (seconds - offset - tail);

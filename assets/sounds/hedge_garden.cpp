@@ -22,6 +22,8 @@ const char* const kMelodyB =
 const Kit kKit{"x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "", "", ""};
 const Kit kBounce{"x...x...x...x...", "....x.......x..o", "..x...x...x...x.", "", "", ""};
 
+const Kit kFill{"x.......x.......", "....x...xoxoxxxx", "x.x.x.x.", "", "", "........x.x.x.x."};
+
 void Compose(Mix& m) {
     const int bars = 2 + 16 + 16 + 16 + 2;
     Song s{FitTempo(bars, 4, kSeconds, 0.1, 3.0), 4, 0.1};
@@ -44,7 +46,7 @@ void Compose(Mix& m) {
         Line(m, s, clar, (bar + 8 * i) * 4.0, kMelodyA, 1.0f, 0, 0.6);
         Figure(m, s, pizz, bar + 8 * i, kChartA, ".0.1.2.1", 4, 0.8f);
         Figure(m, s, bass, bar + 8 * i, kChartA, "R.OFR.OF", 2);
-        Drums(m, s, bar + 8 * i, 8, kKit, 0.6f);
+        DrumPhrase(m, s, bar + 8 * i, 8, kKit, kFill, 0.6f);
     }
     bar += 16;
 
@@ -53,7 +55,7 @@ void Compose(Mix& m) {
         if (i == 1) Line(m, s, clar, (bar + 8) * 4.0, kMelodyB, 0.6f, -12, 0.6);
         Figure(m, s, pizz, bar + 8 * i, kChartB, "0.2.1.2.", 3, 0.8f);
         Figure(m, s, bass, bar + 8 * i, kChartB, "R.F.R.FO", 2);
-        Drums(m, s, bar + 8 * i, 8, kBounce, 0.6f);
+        DrumPhrase(m, s, bar + 8 * i, 8, kBounce, kFill, 0.6f);
     }
     bar += 16;
 
@@ -62,7 +64,7 @@ void Compose(Mix& m) {
         Line(m, s, clar, (bar + 8 * i) * 4.0, kMelodyA, 0.6f, -12, 0.6);
         Figure(m, s, marimba, bar + 8 * i, kChartA, ".0.1.2.1", 4, 0.5f);
         Figure(m, s, bass, bar + 8 * i, kChartA, "R.OFR.OF", 2);
-        Drums(m, s, bar + 8 * i, 8, i ? kBounce : kKit, 0.65f);
+        DrumPhrase(m, s, bar + 8 * i, 8, i ? kBounce : kKit, kFill, 0.65f);
     }
     bar += 16;
 

@@ -21,6 +21,9 @@ const char* const kMelodyB =
 
 const Kit kKit{"x.......x.......", "", "", "x.o.x.o.x.o.x.o.", "....x.......x...", ""};
 
+const Kit kFill{"x.......x.......", "", "", "x.o.x.o.xxxxxxxx", "....x.......x.x.",
+                "............x.x."};
+
 void Compose(Mix& m) {
     const int bars = 4 + 16 + 16 + 16 + 8 + 8 + 2;
     Song s{FitTempo(bars, 4, kSeconds, 0.2, 1.5), 4, 0.2};
@@ -45,7 +48,7 @@ void Compose(Mix& m) {
         if (i == 1) Line(m, s, bell, (bar + 8) * 4.0, kMelodyA, 0.5f, 12);
         Figure(m, s, harp, bar + 8 * i, kChartA, "01232123", 4, 0.7f);
         Figure(m, s, bass, bar + 8 * i, kChartA, "R..FR.F.", 2);
-        Drums(m, s, bar + 8 * i, 8, kKit, 0.55f);
+        DrumPhrase(m, s, bar + 8 * i, 8, kKit, kFill, 0.55f);
     }
     bar += 16;
 
@@ -64,7 +67,7 @@ void Compose(Mix& m) {
         Pad(m, s, pad, bar + 8 * i, kChartA, 3, 0.8f);
         Figure(m, s, harp, bar + 8 * i, kChartA, "01232123", 4, 0.6f);
         Figure(m, s, bass, bar + 8 * i, kChartA, "R..FR.FO", 2);
-        Drums(m, s, bar + 8 * i, 8, kKit, 0.6f);
+        DrumPhrase(m, s, bar + 8 * i, 8, kKit, kFill, 0.6f);
     }
     bar += 16;
 
@@ -72,7 +75,7 @@ void Compose(Mix& m) {
     Pad(m, s, pad, bar, kChartB, 3);
     Figure(m, s, harp, bar, kChartB, "01232123", 4, 0.6f);
     Figure(m, s, bass, bar, kChartB, "R.F.O.F.", 2);
-    Drums(m, s, bar, 8, kKit, 0.55f);
+    DrumPhrase(m, s, bar, 8, kKit, kFill, 0.55f);
     bar += 8;
 
     Line(m, s, flute, bar * 4.0, kMelodyA);

@@ -35,6 +35,9 @@ const Kit kLight{"x.......x.......", "", "", "x.o.x.o.x.o.x.o.", "............x.
 const Kit kFull{
     "x.......x.....o.", "....x.......x...", "..x...x...x...x.", "x.o.x.o.x.o.x.o.", "", ""};
 
+const Kit kFill{"x.......x.......", "....x...x.xoxoxx", "..x...x.........", "x.o.x.o.x.o.x.o.", "",
+                "........x...x.x."};
+
 void Compose(Mix& m) {
     const int bars = 4 + 16 + 16 + 16 + 8 + 16 + 4;
     Song s{FitTempo(bars, 4, kSeconds, 0.3, 4.0), 4, 0.3};
@@ -69,7 +72,7 @@ void Compose(Mix& m) {
         Pad(m, s, pad, bar + 8 * half, kChartB, 4);
         Figure(m, s, harp, bar + 8 * half, kChartB, "01230123", 4, 0.6f);
         Figure(m, s, bass, bar + 8 * half, kChartB, "R.F.R.FO", 2);
-        Drums(m, s, bar + 8 * half, 8, kFull, 0.6f);
+        DrumPhrase(m, s, bar + 8 * half, 8, kFull, kFill, 0.6f);
     }
     bar += 16;
 
@@ -80,7 +83,7 @@ void Compose(Mix& m) {
         Line(m, s, celesta, (bar + 8 * half) * 4.0, kCounterA, 0.6f, 12);
         Figure(m, s, harp, bar + 8 * half, chart, "0.12.32.", 4, 0.8f);
         Figure(m, s, bass, bar + 8 * half, chart, "R..FR.F.", 2);
-        Drums(m, s, bar + 8 * half, 8, kFull, 0.65f);
+        DrumPhrase(m, s, bar + 8 * half, 8, kFull, kFill, 0.65f);
     }
     bar += 16;
 
@@ -100,7 +103,7 @@ void Compose(Mix& m) {
         Pad(m, s, pad, bar + 8 * half, chart, 4, 0.8f);
         Figure(m, s, harp, bar + 8 * half, chart, "01230123", 4, 0.6f);
         Figure(m, s, bass, bar + 8 * half, chart, "R..FR.FO", 2);
-        Drums(m, s, bar + 8 * half, 8, kFull, 0.7f);
+        DrumPhrase(m, s, bar + 8 * half, 8, kFull, kFill, 0.7f);
     }
     bar += 16;
 

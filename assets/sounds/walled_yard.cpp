@@ -23,6 +23,8 @@ const char* const kMelodyB =
 const Kit kMarch{"x.......x.......", "x..ox.o.x..ox.oo", "", "", "", "............x..."};
 const Kit kBreak{"x...x...x...x...", "xoooxoooxoooxxxx", "", "", "", "x.......x......."};
 
+const Kit kFill{"x.......x.......", "x..ox.o.xxxxxxxx", "", "", "", "x.......x...x.x."};
+
 void Compose(Mix& m) {
     const int bars = 4 + 16 + 12 + 8 + 1;
     Song s{FitTempo(bars, 4, kSeconds, 0.1, 2.0), 4, 0.1};
@@ -46,7 +48,7 @@ void Compose(Mix& m) {
         if (i) Line(m, s, clar, (bar + 8) * 4.0, kHarmonyA);
         Figure(m, s, bass, bar + 8 * i, kChartA, "RRORRRFR", 2);
         Figure(m, s, low, bar + 8 * i, kChartA, "0.......", 3, 0.8f);
-        Drums(m, s, bar + 8 * i, 8, kMarch, 0.7f);
+        DrumPhrase(m, s, bar + 8 * i, 8, kMarch, kFill, 0.7f);
     }
     bar += 16;
 
@@ -54,7 +56,7 @@ void Compose(Mix& m) {
     Line(m, s, brass, bar * 4.0, kMelodyB, 0.6f, -12);
     Pad(m, s, strings, bar, kChartB, 3);
     Figure(m, s, bass, bar, kChartB, "R.R.R.FR", 2);
-    Drums(m, s, bar, 8, kMarch, 0.65f);
+    DrumPhrase(m, s, bar, 8, kMarch, kFill, 0.65f);
     bar += 8;
     // The break: drums and the ostinato alone, rising by step.
     Figure(m, s, bass, bar, "Dm Eb E A7", "RRORRROR", 2);
