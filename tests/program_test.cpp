@@ -1,0 +1,100 @@
+// Start-up's defaults and the end path's releases.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "assets/sprite_catalogue.h"
+#include "platform/device.h"
+#include "platform/files.h"
+#include "platform/lifecycle.h"
+#include "platform/mixer.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/sprites.h"
+#include "platform/window.h"
+#include "shell/game_state.h"
+#include "shell/program.h"
+#include "tests/headless.h"
+
+namespace {
+
+// Records the device calls of the end path.
+class RecordingDevice final : public Device {
+  public:
+    std::vector<std::string> calls;
+    void DesktopSize(int& w, int& h) override { w = 1920, h = 1080; }
+    bool OpenWindow(int, int, int, int, const std::string&, bool) override { return true; }
+    void SetWindowTitle(const std::string&) override {}
+    void WindowPosition(int& x, int& y) override { x = y = 0; }
+    void CloseWindow() override { calls.push_back("close window"); }
+    int PollEvent() override { return 0; }
+    bool OpenScreen(int, int) override { return true; }
+    void CloseScreen() override { calls.push_back("close screen"); }
+    void Present(const std::uint32_t*, int, int, long) override {}
+    bool ReadKeys(std::uint8_t keys[256]) override {
+        for (int i = 0; i < 256; ++i) keys[i] = 0;
+        return true;
+    }
+    bool OpenAudio(Mixer&) override { return true; }
+    void CloseAudio() override { calls.push_back("close audio"); }
+    void LockAudio() override {}
+    void UnlockAudio() override {}
+    void Sleep(int) override {}
+    std::uint64_t RandomSeed() override { return 3; }
+};
+
+}  // namespace
+
+TEST(Program, StartUpSetsTheDefaultsAndTheDefaultTable) {
+    Score = 77;
+    EnemyFacing[3] = 2;
+    HiscoreNames[0] = "x";
+    StartProgram();
+    EXPECT_EQ(Score, 0) << "start-up clears the whole state";
+    EXPECT_EQ(EnemyFacing[3], 0);
+    EXPECT_EQ(HiscoreNames[0], "");
+    EXPECT_EQ(WindowPosX, -1);
+    EXPECT_EQ(WindowPosY, -1);
+    EXPECT_EQ(SoundMode, 2);
+    EXPECT_EQ(SoundHintAlpha, 255);
+    EXPECT_EQ(SubsystemsReady, 0);
+    const char* names[] = {"dap", "tlv", "wes", "uly", "sen", "qim", "yit", "gor", "ilo", "obe"};
+    for (int entry = 1; entry <= kHiscoreEntries; ++entry) {
+        EXPECT_EQ(HiscoreNames[entry], names[entry - 1]);
+        EXPECT_EQ(HiscoreScores[entry], 1000);
+    }
+}
+
+TEST(Program, EndProgramReleasesEverythingInOrderAndFlushesOpenFiles) {
+    FreeAllSounds();  // whatever earlier tests brought up, the sound output starts anew
+    RecordingDevice device;
+    InstallDevice(&device);
+    const std::string dir = MakeTestDirectory();
+    const std::string path = dir + "/open.dat";
+
+    StartProgram();
+    BringUpLikeTitleMenu();
+    CreateNewFile(0, path);
+    WriteLine(0, "still in the buffer");
+    ASSERT_GT(SpriteWidth(SPR_HAND), 0);
+    bool ended = false;
+    try {
+        EndProgram();
+    } catch (const ProgramEnded&) {
+        ended = true;
+    }
+    InstallDevice(nullptr);
+
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(device.calls,
+              (std::vector<std::string>{"close audio", "close screen", "close window"}));
+    EXPECT_EQ(SpriteWidth(SPR_HAND), 0) << "the screen's sprites are freed";
+    EXPECT_EQ(GetWindowHandle(0), 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "still in the buffer\r\n");
+    std::filesystem::remove_all(dir);
+}
