@@ -1,6 +1,7 @@
 // The meadow's rules and the shared engine's, as tables of the game's own numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "assets/sprite_catalogue.h"
+#include "platform/framebuffer.h"
 #include "platform/screen.h"
 #include "platform/sprites.h"
 #include "platform/text.h"
@@ -545,6 +547,38 @@ TEST(Stage1Drawing, TheDeathFadeEndsInItsOwnDrawingStep) {
         EXPECT_EQ(EnemyX[k], -100);
         EXPECT_EQ(EnemyDir[k], kDirDown) << "directions are kept";
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Stage1Drawing, ThingsParkedOffTheScreenLeaveItUntouched) {
+    BringUpSprites();
+    ClearScreen(MakeRgb(43, 130, 53));
+    const std::vector<std::uint32_t> before(FramebufferPixels(),
+                                            FramebufferPixels() + kScreenWidth * kScreenHeight);
+    EnemySpriteRight = SPR_PUNK_RIGHT, EnemySpriteLeft = SPR_PUNK_LEFT;
+    for (int k = 1; k <= kEnemies; ++k) {
+        EnemyX[k] = EnemyY[k] = -100;  // after a death
+        EnemyFacing[k] = static_cast<std::int8_t>(1 + k % 2);
+        EnemyDying[k] = 0;
+    }
+    EnemyX[2] = 800, EnemyY[2] = 300;  // past the right edge
+    EnemyX[3] = 300, EnemyY[3] = 600;  // below the bottom
+    ShotX = -1050, ShotY = -1050, ShotDir = kDirDown;
+    DrawEnemies();
+    DrawBolt();
+    ShotX = 810, ShotY = 300, ShotDir = kDirRight;  // its last flight step
+    DrawBolt();
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), FramebufferPixels()));
+    // Far outside, the tests find nothing and read nothing beyond the sprites.
+    PlayerSpriteRight = SPR_CROWN_RIGHT;
+    PlayerX = -1050, PlayerY = -1050;
+    EXPECT_FALSE(PlayerStandsOver(SPR_HOLE, -1050, -1050 + 2000));
+    EXPECT_EQ(SpritePixelsOverlap(SPR_CROWN_RIGHT, -100, -100, SPR_PUNK_LEFT, -98, -97), 1)
+        << "off the screen the masks still meet";
+    EXPECT_EQ(SpritePixelsOverlap(SPR_CROWN_RIGHT, 790, 590, SPR_PUNK_LEFT, 2000, 2000), 0);
 }
 
 }  // namespace
