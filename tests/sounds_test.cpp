@@ -145,6 +145,7 @@ TEST(SoundSet, MusicIsOggVorbisOfTheListedLengthAndDecodesWhole) {
         const vorbis_info* info = ov_info(&file, -1);
         EXPECT_EQ(info->channels, p.channels);
         EXPECT_EQ(info->rate, 44100);
+        EXPECT_NEAR(info->bitrate_nominal, 128000, 128000 * 0.03);
         // The length is the last page's granule position over the rate.
         const double seconds = static_cast<double>(ov_pcm_total(&file, -1)) / 44100;
         EXPECT_NEAR(seconds, p.seconds, p.seconds * 0.02);

@@ -116,7 +116,8 @@ void DrumLine(Mix& mix, const Song& song, Drum drum, double at, std::string_view
               float velocity, float pan = 0.0f);
 
 // Writers: 16-bit PCM RIFF WAVE with `fmt ` first, and Ogg Vorbis through libvorbisenc with a
-// fixed stream serial so that every build gives the same bytes.
+// fixed stream serial so that every build gives the same bytes; `quality` is raised where the
+// channel count needs it for the nominal 128 kbit/s.
 bool WriteWave(const std::string& path, const Mix& mix, int channels);
 bool WriteVorbis(const std::string& path, const Mix& mix, int channels, float quality, int serial,
                  const char* title);

@@ -70,6 +70,14 @@ bool WriteVorbis(const std::string& path, const Mix& mix, int channels, float qu
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (vorbis_encode_init_vbr(&vi, channels, kRate, quality) != 0) return false;
+    // The pieces are stored at a nominal 128 kbit/s: the stereo quality gives it as it stands,
+    // one channel needs a higher quality for the same rate.
+    while (vi.bitrate_nominal < 128000 && quality < 1.0f) {
+        vorbis_info_clear(&vi);
+        vorbis_info_init(&vi);
+        quality += 0.01f;
+        if (vorbis_encode_init_vbr(&vi, channels, kRate, quality) != 0) return false;
+    }
     vorbis_comment vc;
     vorbis_comment_init(&vc);
     vorbis_comment_add_tag(&vc, "TITLE", title);
