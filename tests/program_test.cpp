@@ -80,6 +80,7 @@ TEST(Program, EndProgramReleasesEverythingInOrderAndFlushesOpenFiles) {
     CreateNewFile(0, path);
     WriteLine(0, "still in the buffer");
     ASSERT_GT(SpriteWidth(SPR_HAND), 0);
+    device.calls.clear();  // only the end path's calls count
     bool ended = false;
     try {
         EndProgram();
