@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/headless.h"
+#include "tests/stage_runs.h"
 
 namespace {
 
@@ -208,16 +209,8 @@ TEST(Stage1Play, MusicInSoundMode2) {
 
     // The fade over the last ten units, one value per unit, 1 in the very last frame.
     const HeadlessRun whole = RunHeadless(Stage1({"--set", "SoundMode=2"}), "5700\n");
-    std::vector<std::string> fade;
-    for (const std::string& line : LinesWithEvent(whole, "sound volume 18 ")) {
-        if (FrameOf(line) == 0) continue;
-        const std::string event = line.substr(line.find(' ') + 1);
-        if (fade.empty() || fade.back() != event) fade.push_back(event);
-    }
-    std::vector<std::string> expected;
-    for (int v : {38, 34, 30, 27, 23, 19, 16, 12, 8, 5, 1})
-        expected.push_back("sound volume 18 " + std::to_string(v));
-    EXPECT_EQ(fade, expected);
+    EXPECT_EQ(VolumeSteps(whole, 18),
+              (std::vector<int>{42, 38, 34, 30, 27, 23, 19, 16, 12, 8, 5, 1}));
     EXPECT_EQ(FrameOf(LinesWithEvent(whole, "sound volume 18 1").back()), 5683);
 }
 

@@ -582,3 +582,31 @@ TEST(Stage1Drawing, ThingsParkedOffTheScreenLeaveItUntouched) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Stage1Hole, EachGhostFallsOnlyOverTheMiddle) {
+    BringUpSprites();
+    // Offsets from the hole's corner at which the ghost falls, by character.
+    const struct {
+        int character, x_from, x_to, y_from, y_to;
+    } cases[] = {
+        {1, -1, 4, -5, 3}, {2, 4, 4, 3, 3},  {3, -6, 4, 2, 3},  {4, 3, 4, -8, 3}, {5, 4, 4, -5, 3},
+        {6, -3, 4, -3, 3}, {7, 2, 4, -5, 3}, {8, -2, 4, -6, 3}, {9, 3, 4, -4, 3}, {10, 2, 4, -6, 3},
+    };
+    const std::int32_t hole_x = 340, hole_y = 200;
+    for (const auto& c : cases) {
+        PlayerSpriteRight = kCharacterSprites[c.character][0];
+        for (int dx = -12; dx <= 12; ++dx) {
+            for (int dy = -12; dy <= 12; ++dy) {
+                PlayerX = hole_x + dx;
+                PlayerY = hole_y + dy;
+                const bool falls = c.x_from <= dx && dx <= c.x_to && c.y_from <= dy && dy <= c.y_to;
+                ASSERT_EQ(PlayerStandsOver(SPR_HOLE, hole_x, hole_y), falls)
+                    << "character " << c.character << " at " << dx << "," << dy;
+            }
+        }
+    }
+}
+
+}  // namespace
