@@ -59,8 +59,10 @@ void GatherEverything() {
 }
 
 // One running frame of the meadow minus the flip, the keys and the hand-overs.
+// Sound mode 1 reloads every effect the frame sets off; mode 0 shows the rest alone.
 void BM_BusiestStage1Frame(benchmark::State& state) {
     SetUpBusyMeadow();
+    SoundMode = static_cast<std::int8_t>(state.range(0));
     for (auto _ : state) {
         GatherEverything();
         ClearToBackground();
@@ -87,6 +89,6 @@ void BM_BusiestStage1Frame(benchmark::State& state) {
         FadeStageMusic(kStage1);
     }
 }
-BENCHMARK(BM_BusiestStage1Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestStage1Frame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
