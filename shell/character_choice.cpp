@@ -40,8 +40,6 @@ constexpr CharacterLabel kCharacters[10] = {
     {SPR_PUNK_RIGHT, 635, -2, SPR_DIGIT_0, 651, KEY_0, KEY_PAD0},
 };
 
-
-
 }  // namespace
 
 Routine ChooseCharacter() {
@@ -55,7 +53,7 @@ Routine ChooseCharacter() {
     HiscorePlace = 0;
 
     for (;;) {
-        TakeWindowEvents();
+        DrainWindowEvents();
         ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
         DrawSpriteBlended(SPR_WHO_AM_I_TEXT, 60, 120, fade);
         DrawSpriteBlended(SPR_PRESS_ENTER_TEXT, 410, 407, fade);

@@ -1,18 +1,7 @@
-// The steps that open and close every shell screen's frame.
+// The steps that open and close the frame of every screen and every stage.
 #pragma once
-#include "platform/window.h"
-#include "shell/game_state.h"
-#include "shell/program.h"
 
 // Takes window events until none is left; the close request ends the program at once.
-inline void TakeWindowEvents() {
-    while (const int event = PollWindowEvent()) {
-        if (event == kEventCloseWindow) EndProgram();
-    }
-}
-
+void DrainWindowEvents();
 // Remembers where window 0 stands, for the title menu's next opening of it.
-inline void StoreWindowPosition() {
-    WindowPosX = GetWindowX(0);
-    WindowPosY = GetWindowY(0);
-}
+void StoreWindowPosition();

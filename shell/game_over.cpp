@@ -90,7 +90,7 @@ Routine RunGameOver() {
     SetWindowTitle(0, " Game Over");
 
     for (;;) {
-        TakeWindowEvents();
+        DrainWindowEvents();
         ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
         DrawSpriteBlended(SPR_GAME_OVER_TEXT, 303, 94, fade);
         DrawSpriteBlended(SPR_YOUR_SCORE_TEXT, 344, 170, fade);

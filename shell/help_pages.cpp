@@ -36,7 +36,7 @@ Routine ShowHelpPages() {
     SetWindowTitle(0, " Pelloran - Collect morlets and win!");
 
     for (;;) {
-        TakeWindowEvents();
+        DrainWindowEvents();
         ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
         const HelpPageLayout& page = kHelpPages[HelpPage == 1 ? 1 : 0];
         DrawSpriteBlended(page.sprite, page.x, page.y, fade);

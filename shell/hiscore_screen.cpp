@@ -41,7 +41,7 @@ Routine ShowHiscoreTable() {
     std::int32_t fade = 0;
 
     for (;;) {
-        TakeWindowEvents();
+        DrainWindowEvents();
         ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
         DrawSpriteBlended(SPR_HISCORES_TEXT, 317, 94, fade);
         DrawSpriteBlended(SPR_PRESS_ESC_TEXT, 492, 550, fade);

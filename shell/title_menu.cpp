@@ -14,6 +14,8 @@
 #include "platform/sprites.h"
 #include "platform/timing.h"
 #include "platform/window.h"
+#include "shell/background_colours.h"
+#include "shell/frame_steps.h"
 #include "shell/game_state.h"
 #include "shell/program.h"
 #include "shell/screens.h"
@@ -21,16 +23,6 @@
 namespace {
 
 constexpr const char* kTitleWindowTitle = " Pelloran v1.1";
-
-struct Rgb {
-    std::uint8_t red, green, blue;
-};
-
-// BackgroundColours, indexed by BackgroundIndex 1..6.
-constexpr Rgb kBackgroundColours[7] = {
-    {0, 0, 0},       {33, 122, 141}, {43, 130, 53}, {0, 83, 83},
-    {103, 103, 103}, {0, 65, 130},   {56, 56, 29},
-};
 
 // The hand cursor's states; there is no state 1.
 constexpr std::int8_t kHandOnPlay = 0;
@@ -77,11 +69,6 @@ int HandY(std::int8_t state, std::int32_t glide) {
             break;
     }
     return static_cast<int>(std::nearbyint(y));  // ties to even
-}
-
-void DrainEvents() {
-    while (const int event = PollWindowEvent())
-        if (event == kEventCloseWindow) EndProgram();
 }
 
 void DrawTitle(std::int32_t fade, std::int32_t glide) {
@@ -165,7 +152,7 @@ Routine RunTitleMenu() {
     ChosenCharacter = 0;
     if (KeepMenuBackground == 0) {
         BackgroundIndex = static_cast<std::int8_t>(RandomBetween(6, 1));
-        const Rgb& colour = kBackgroundColours[BackgroundIndex];
+        const BackgroundColour& colour = BackgroundColours[BackgroundIndex];
         BackgroundR = colour.red;
         BackgroundG = colour.green;
         BackgroundB = colour.blue;
@@ -177,7 +164,7 @@ Routine RunTitleMenu() {
     }
 
     for (;;) {
-        DrainEvents();
+        DrainWindowEvents();
         ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
         // The fade steps before drawing: the first frame already draws at 1.
         if (fade < 255) ++fade;
@@ -224,7 +211,6 @@ Routine RunTitleMenu() {
             return Routine::ShowHelpPages;
         }
 
-        WindowPosX = GetWindowX(0);
-        WindowPosY = GetWindowY(0);
+        StoreWindowPosition();
     }
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/frame_steps.h"
 #include "stages/stage_state.h"
 
 // Direction codes of walking, the bolt and the enemies.
@@ -114,8 +115,7 @@ void StartStageMusic(const StageTable& stage, int stop_first);
 
 // ---- Frame steps (stage_frame.cpp) ----------------------------------------------------------
 
-// A: takes the pending window events; the close request ends the program.
-void DrainWindowEvents();
+// A: DrainWindowEvents (shell/frame_steps.h), as every screen does.
 // B: clears the screen to the background colour.
 void ClearToBackground();
 // E: raises the background colour and shows the field (only while Lives >= 0).
@@ -131,8 +131,7 @@ bool FadeOutAfterLastLife(const StageTable& stage);
 bool TimeRanOut();
 // L: frame counter and time units.
 void AdvanceStageClock();
-// N: remembers where the window is.
-void StoreWindowPosition();
+// N: StoreWindowPosition (shell/frame_steps.h).
 
 // ---- The player's ghost and the bolt (walking.cpp) -----------------------------------------
 

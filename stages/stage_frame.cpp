@@ -58,11 +58,6 @@ void HideFieldInBlack() {
     FieldHidden = 1;
 }
 
-void DrainWindowEvents() {
-    for (int event; (event = PollWindowEvent()) != 0;)
-        if (event == kEventCloseWindow) EndProgram();
-}
-
 void ClearToBackground() {
     ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
 }
@@ -122,9 +117,4 @@ bool TimeRanOut() {
 void AdvanceStageClock() {
     FrameCounter += FrameStep;
     TimeLeft = TimeBase - TruncateToInteger(FrameCounter * kTimeUnitsPerFrame + kTimeUnitsOffset);
-}
-
-void StoreWindowPosition() {
-    WindowPosX = GetWindowX(0);
-    WindowPosY = GetWindowY(0);
 }
