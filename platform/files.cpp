@@ -1,6 +1,9 @@
 // Numbered text files with a 4096-byte write buffer, and the game's data folder.
 #include "platform/files.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +24,10 @@ std::map<int, OpenFile> files;
 std::string data_directory;
 
 constexpr std::size_t kWriteBuffer = 4096;
+
+std::string AbsoluteOrEmpty(const char* folder) {
+    return folder && folder[0] == '/' ? std::string(folder) : std::string();
+}
 
 void Flush(OpenFile& file) {
     if (!file.pending.empty()) {
@@ -102,12 +109,18 @@ std::string GetDataDirectory() {
     std::error_code ignored;
     std::string directory = data_directory;
     if (directory.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        if (xdg && *xdg)
-            directory = std::string(xdg) + "/pelloran";
-        else if (home && *home)
-            directory = std::string(home) + "/.local/share/pelloran";
+        // Only an absolute folder counts: a relative one would move the hiscores with the
+        // working folder. Without a usable $HOME the account's own home folder stands in.
+        const std::string xdg = AbsoluteOrEmpty(std::getenv("XDG_DATA_HOME"));
+        std::string home = AbsoluteOrEmpty(std::getenv("HOME"));
+        if (home.empty()) {
+            const passwd* account = getpwuid(getuid());
+            home = AbsoluteOrEmpty(account ? account->pw_dir : nullptr);
+        }
+        if (!xdg.empty())
+            directory = xdg + "/pelloran";
+        else if (!home.empty())
+            directory = home + "/.local/share/pelloran";
         else
             directory = std::filesystem::current_path(ignored).string();
     }

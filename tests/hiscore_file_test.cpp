@@ -333,29 +333,48 @@ TEST_F(HiscoreFileTest, SaveThenLoadAtStartUpRestoresTheTable) {
     EXPECT_EQ(CurrentTable(), kPlayedTable);
 }
 
-TEST(DataDirectory, FollowsXdgDataHomeThenHome) {
+TEST(DataDirectory, FollowsAnAbsoluteXdgDataHomeThenHome) {
     char pattern[] = "/tmp/pelloran-xdg-XXXXXX";
     const fs::path root = mkdtemp(pattern);
     SetDataDirectory("");
     const char* old_xdg = std::getenv("XDG_DATA_HOME");
     const std::string saved_xdg = old_xdg ? old_xdg : "";
     const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string xdg = (root / "xdg").string();
+    const std::string home = (root / "home").string();
 
-    setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
-    EXPECT_EQ(GetDataDirectory(), (root / "xdg/pelloran").string());
-    EXPECT_TRUE(fs::is_directory(root / "xdg/pelloran"));
-
-    setenv("HOME", (root / "home").c_str(), 1);
-    unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(GetDataDirectory(), (root / "home/.local/share/pelloran").string());
-    EXPECT_TRUE(fs::is_directory(root / "home/.local/share/pelloran"));
+    // A relative folder would follow the working folder, so it counts as not set.
+    const struct {
+        const char* what;
+        const char* xdg;  // nullptr: not set
+        std::string expected;
+    } cases[] = {
+        {"XDG_DATA_HOME set", xdg.c_str(), xdg + "/pelloran"},
+        {"XDG_DATA_HOME not set", nullptr, home + "/.local/share/pelloran"},
+        {"XDG_DATA_HOME empty", "", home + "/.local/share/pelloran"},
+        {"XDG_DATA_HOME relative", "pelloran-relative-xdg", home + "/.local/share/pelloran"},
+    };
+    setenv("HOME", home.c_str(), 1);
+    for (const auto& c : cases) {
+        if (c.xdg)
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(GetDataDirectory(), c.expected) << c.what;
+        EXPECT_TRUE(fs::is_directory(c.expected)) << c.what;
+    }
+    EXPECT_FALSE(fs::exists("pelloran-relative-xdg"));
+    fs::remove_all("pelloran-relative-xdg");
 
     SetDataDirectory((root / "elsewhere").string());
     EXPECT_EQ(GetDataDirectory(), (root / "elsewhere").string());
     EXPECT_EQ(HiscoreFilePath(), (root / "elsewhere/PELLORAN.dat").string());
 
     SetDataDirectory("");
-    if (old_xdg) setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
+    if (old_xdg)
+        setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
     setenv("HOME", saved_home.c_str(), 1);
     fs::remove_all(root);
 }
