@@ -36,6 +36,17 @@ void DrawPicture(const SpriteInfo& info, const std::uint8_t* rgb) {
 
 }  // namespace
 
+const std::uint8_t* SpritePicture(int number) {
+    if (static_cast<std::size_t>(kSpritePixelsEnd - kSpritePixels) != TotalPictureBytes())
+        return nullptr;
+    const std::uint8_t* picture = kSpritePixels;
+    for (const SpriteInfo& info : kSpriteCatalogue) {
+        if (info.number == number) return picture;
+        picture += static_cast<std::size_t>(info.width) * info.height * 3;
+    }
+    return nullptr;
+}
+
 void CreateAllSprites() {
     // A pixel file that does not match the catalogue would shear every picture; then the
     // sprites are made but left transparent.

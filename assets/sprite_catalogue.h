@@ -1,6 +1,7 @@
 // The sprite catalogue: the 136 numbered pictures every screen and stage draws and tests.
 // Their sizes and mask modes are part of the game: positions and collisions depend on them.
 #pragma once
+#include <cstdint>
 
 // clang-format off
 inline constexpr int SPR_CROWN_RIGHT = 1;
@@ -151,6 +152,10 @@ struct SpriteInfo {
 // Every sprite of the catalogue, in number order (there is no sprite 6 and no 116).
 inline constexpr int kSpriteCount = 136;
 extern const SpriteInfo kSpriteCatalogue[kSpriteCount];
+
+// The painted picture of a sprite (width x height RGB triples, rows top-down, black where the
+// background shows through); nullptr for a number without one.
+const std::uint8_t* SpritePicture(int number);
 
 // Creates all 136 sprites and draws their pictures; the title menu calls it on every entry.
 void CreateAllSprites();

@@ -16,6 +16,9 @@ class Device {
     virtual bool OpenWindow(int x, int y, int width, int height, const std::string& title,
                             bool keep) = 0;
     virtual void SetWindowTitle(const std::string& title) = 0;
+    // The window's icon: width x height ARGB pixels, rows top-down (nothing where no window
+    // system shows icons).
+    virtual void SetWindowIcon(const std::uint32_t*, int, int) {}
     virtual void WindowPosition(int& x, int& y) = 0;
     virtual void CloseWindow() = 0;
     // The next event: 16 for the close request, another non-zero number for the rest, 0 none.

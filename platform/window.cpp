@@ -2,6 +2,8 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "platform/device.h"
 #include "platform/trace.h"
@@ -15,6 +17,12 @@ struct WindowRecord {
 };
 
 WindowRecord window0;
+
+struct ProgramIcon {
+    std::vector<std::uint32_t> argb;
+    int width = 0;
+    int height = 0;
+} icon;
 
 }  // namespace
 
@@ -40,9 +48,23 @@ void OpenWindow(int number, int x, int y, int width, int height, const std::stri
         return;
     }
     window0 = {true, width, height};
+    if (!icon.argb.empty()) device.SetWindowIcon(icon.argb.data(), icon.width, icon.height);
     if (TraceOn()) {
         Trace("window open " + std::to_string(x) + " " + std::to_string(y));
         Trace("title " + title);
+    }
+}
+
+void SetProgramIcon(const std::uint8_t* rgb, int width, int height) {
+    icon = {};
+    if (!rgb || width <= 0 || height <= 0) return;
+    icon.width = width;
+    icon.height = height;
+    icon.argb.resize(static_cast<std::size_t>(width) * height);
+    for (std::uint32_t& pixel : icon.argb) {
+        const std::uint32_t colour = (std::uint32_t{rgb[0]} << 16) | (rgb[1] << 8) | rgb[2];
+        pixel = colour ? 0xFF000000u | colour : 0;
+        rgb += 3;
     }
 }
 

@@ -17,6 +17,9 @@ inline constexpr int kEventCloseWindow = 16;
 // Reopening window 0 at the same size keeps the system window, so the screen does not flash.
 void OpenWindow(int number, int x, int y, int width, int height, const std::string& title,
                 int flags);
+// The program's icon, shown by every window opened after this: width x height RGB triples,
+// rows top-down, exact black transparent.
+void SetProgramIcon(const std::uint8_t* rgb, int width, int height);
 // The system handle for OpenWindowedScreen; 0 when the number holds no window.
 std::intptr_t GetWindowHandle(int number);
 // Replaces the caption.

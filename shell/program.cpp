@@ -3,8 +3,10 @@
 
 #include <array>
 
+#include "assets/sprite_catalogue.h"
 #include "platform/lifecycle.h"
 #include "platform/trace.h"
+#include "platform/window.h"
 #include "shell/game_state.h"
 #include "shell/hiscore_file.h"
 #include "shell/screens.h"
@@ -48,6 +50,8 @@ void StartProgram() {
     InitFiles();
     InitEvents();
     InitWindows();
+    // The crowned ghost, the first character, is the window's icon.
+    SetProgramIcon(SpritePicture(SPR_CROWN_RIGHT), 47, 51);
 
     // The program-wide arrays are fixed-size storage: allocated with the program, zeroed above.
 

@@ -191,6 +191,16 @@ class Sdl final : public Device {
         return true;
     }
 
+    void SetWindowIcon(const std::uint32_t* argb, int width, int height) override {
+        if (!window_) return;
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb), width, height, 32,
+                                               width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return;
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
+
     void SetWindowTitle(const std::string& title) override {
         if (window_) SDL_SetWindowTitle(window_, title.c_str());
     }
