@@ -26,6 +26,7 @@ void SetDataDirectory(const std::string& directory);
 // file is created empty; anything that is not a regular file reads as no lines.
 std::vector<std::string> ReadLinesFromFile(const std::string& path, std::size_t max_bytes);
 // Writes the lines, each followed by CR LF, to a temporary file in path's folder, flushes and
-// syncs it, then renames it over path. On any failure the temporary file is removed, the old
-// file stays as it was, and the result is false.
+// syncs it, then renames it over path, keeping the old file's mode. A file that may not be
+// written is left alone. On any failure the temporary file is removed, the old file stays as
+// it was, and the result is false.
 bool ReplaceFileWithLines(const std::string& path, const std::vector<std::string>& lines);

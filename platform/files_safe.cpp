@@ -75,13 +75,25 @@ bool ReplaceFileWithLines(const std::string& path, const std::vector<std::string
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
 
+    // A file the player may not write stays as it is, just as writing it in place would fail;
+    // a file that is replaced keeps the mode it had. A new one gets the mode of a plain create.
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode_t mode = 0666 & ~mask;
+    struct stat old {};
+    if (stat(path.c_str(), &old) == 0) {
+        const int probe = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (probe < 0) return false;
+        close(probe);
+        if (S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+
     std::string temporary = path + ".tmp.XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    // mkostemp makes the file private; give it the mode a plain create would have.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    fchmod(fd, mode);  // mkostemp makes the file private
     const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
     if (!written || !closed || rename(temporary.c_str(), path.c_str()) != 0) {

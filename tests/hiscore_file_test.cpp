@@ -324,6 +324,51 @@ TEST_F(HiscoreFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(ReplaceFileWithLines((folder_ / "missing/PELLORAN.dat").string(), {"x"}));
 }
 
+// Runs the body in a child process as an ordinary user (root may write any file), with the
+// folder and the file handed to that user; the child's exit status is the result.
+template <typename Body>
+int AsOrdinaryUser(const fs::path& folder, const fs::path& file, Body body) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (geteuid() == 0) {
+            if (chown(folder.c_str(), 65534, 65534) != 0 ||
+                chown(file.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(2);
+        }
+        _exit(body() ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(HiscoreFileTest, TheFileKeepsItsModeAndAReadOnlyFileIsNotReplaced) {
+    const struct {
+        mode_t mode;
+        bool replaced;
+    } cases[] = {{0600, true}, {0640, true}, {0444, false}, {0400, false}};
+    for (const auto& c : cases) {
+        PutTable(kPlayedTable);
+        const std::string before = JoinLines(HiscoreFileLines(), "\r\n");
+        WriteBytes(File(), before);
+        chmod(File().c_str(), c.mode);
+        chmod(folder_.c_str(), 0755);
+        PutTable(Uniform("zzz", 99999));
+        const std::string after = JoinLines(HiscoreFileLines(), "\r\n");
+        const int status = AsOrdinaryUser(folder_, File(), [&] {
+            return ReplaceFileWithLines(File().string(), HiscoreFileLines()) == c.replaced;
+        });
+        EXPECT_EQ(status, 0) << std::oct << c.mode;
+        EXPECT_EQ(ReadBytes(File()), c.replaced ? after : before) << std::oct << c.mode;
+        EXPECT_EQ(fs::status(File()).permissions() & fs::perms::mask,
+                  static_cast<fs::perms>(c.mode))
+            << std::oct << c.mode;
+        EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"PELLORAN.dat"}) << std::oct << c.mode;
+        fs::remove(File());
+    }
+}
+
 TEST_F(HiscoreFileTest, SaveThenLoadAtStartUpRestoresTheTable) {
     PutTable(kPlayedTable);
     SaveHiscores();
