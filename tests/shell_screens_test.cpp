@@ -238,6 +238,11 @@ TEST(GameOver, EscOrBackspaceEndsTheEntryWithTheLettersTypedSoFar) {
         {"1 Q\n1 X\n1 Esc D\n",
          "qxd",
          {"delay 199", "delay 199", "delay 301", "delay 199", "delay 111", "delay 508"}},
+        // Esc still held when the pause after the third letter ends: the three letters stand.
+        {"1 Q\n1 X\n1 D\n1 Esc\n",
+         "qxd",
+         {"delay 199", "delay 199", "delay 199", "delay 1302", "delay 301", "delay 111",
+          "delay 508"}},
         // Of two letters held, the one earlier in the alphabet; a held key types again.
         {"1 Z A\n2 M\n1\n",
          "amm",
@@ -400,6 +405,16 @@ TEST(HiscoreScreen, DrawsTheTableWithGlyphsAndTheArrowsAtTheNewEntry) {
     EXPECT_EQ(frame[69], "82 105 437 0");
     EXPECT_TRUE(Drew(run, 1, "46 317 94 1"));
     EXPECT_EQ(Events(run, "title").back(), "title  HiScores - Be the best!");
+
+    // Back from the title with H: the table fades in again from 0, the arrows where they were.
+    const HeadlessRun again =
+        RunHeadless({"--draws", "--start", "ShowHiscoreTable", "--set", "NewEntryPlace=5"},
+                    "3\n1 Esc\n1 H\n2\n");
+    EXPECT_TRUE(Drew(again, 3, "81 642 287 3"));
+    EXPECT_EQ(LinesMatching(again, "5 screen ShowHiscoreTable").size(), 1u);
+    EXPECT_TRUE(Drew(again, 5, "46 317 94 0"));
+    EXPECT_TRUE(Drew(again, 5, "81 642 287 0"));
+    EXPECT_TRUE(Drew(again, 5, "82 105 287 0"));
 
     const HeadlessRun plain = RunHeadless({"--draws", "--start", "ShowHiscoreTable"}, "1\n");
     EXPECT_EQ(DrawsOfFrame(plain, 0).size(), 2u + 30u + 40u);
