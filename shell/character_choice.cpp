@@ -12,9 +12,12 @@
 
 namespace {
 
-constexpr int kRowOriginX = 56;
-constexpr int kRowOriginY = 220;
-constexpr int kDigitRowOffset = 87;
+struct Point {
+    int x;
+    int y;
+};
+
+constexpr int kDigitRowOffset = 87;  // the digits stand 87 px below the row's origin
 
 struct CharacterLabel {
     int ghost;
@@ -45,7 +48,8 @@ constexpr CharacterLabel kCharacters[10] = {
 Routine ChooseCharacter() {
     SubsystemsReady = 1;
     KeepMenuBackground = 1;
-    std::int32_t fade = 0;
+    std::int32_t ScreenFade = 0;
+    const Point RowOrigin{56, 220};  // every ghost and digit stands at an offset from it
     Lives = 5;
     Score = 0;
     EnemySpeedMax = 7;
@@ -55,17 +59,18 @@ Routine ChooseCharacter() {
     for (;;) {
         DrainWindowEvents();
         ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
-        DrawSpriteBlended(SPR_WHO_AM_I_TEXT, 60, 120, fade);
-        DrawSpriteBlended(SPR_PRESS_ENTER_TEXT, 410, 407, fade);
+        DrawSpriteBlended(SPR_WHO_AM_I_TEXT, 60, 120, ScreenFade);
+        DrawSpriteBlended(SPR_PRESS_ENTER_TEXT, 410, 407, ScreenFade);
         for (const CharacterLabel& c : kCharacters) {
-            DrawSpriteBlended(c.ghost, kRowOriginX + c.ghost_dx, kRowOriginY + c.ghost_dy, fade);
+            DrawSpriteBlended(c.ghost, RowOrigin.x + c.ghost_dx, RowOrigin.y + c.ghost_dy,
+                              ScreenFade);
         }
         for (const CharacterLabel& c : kCharacters) {
-            DrawSpriteBlended(c.digit, kRowOriginX + c.digit_dx, kRowOriginY + kDigitRowOffset,
-                              fade);
+            DrawSpriteBlended(c.digit, RowOrigin.x + c.digit_dx, RowOrigin.y + kDigitRowOffset,
+                              ScreenFade);
         }
         FlipBuffers();
-        if (fade < 255) ++fade;
+        if (ScreenFade < 255) ++ScreenFade;
 
         ReadKeyboard();
         if (IsKeyDown(KEY_ESCAPE)) {

@@ -75,7 +75,7 @@ Routine RunGameOver() {
         std::lround(kScoreDigitCentre + GetStringLength(score_text) * kScoreDigitStep));
     std::int8_t letter_count = 0;
     std::string letters[4];
-    std::int32_t fade = 0;
+    std::int32_t ScreenFade = 0;
     KeepMenuBackground = 1;
     if (BackgroundIndex >= 1 && BackgroundIndex <= 6) {
         const BackgroundColour& colour = BackgroundColours[BackgroundIndex];
@@ -92,19 +92,19 @@ Routine RunGameOver() {
     for (;;) {
         DrainWindowEvents();
         ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
-        DrawSpriteBlended(SPR_GAME_OVER_TEXT, 303, 94, fade);
-        DrawSpriteBlended(SPR_YOUR_SCORE_TEXT, 344, 170, fade);
+        DrawSpriteBlended(SPR_GAME_OVER_TEXT, 303, 94, ScreenFade);
+        DrawSpriteBlended(SPR_YOUR_SCORE_TEXT, 344, 170, ScreenFade);
         if (Qualifies()) {
-            DrawSpriteBlended(SPR_ENTER_NAME_TEXT, 309, 313, fade);
+            DrawSpriteBlended(SPR_ENTER_NAME_TEXT, 309, 313, ScreenFade);
         } else {
-            DrawSpriteBlended(SPR_PRESS_ESC_TEXT, 270, 362, fade);
+            DrawSpriteBlended(SPR_PRESS_ESC_TEXT, 270, 362, ScreenFade);
             NewEntryPlace = 0;
         }
         if (letter_count >= 1 && letter_count <= 3) {
             DrawGlyphText(letters[1] + letters[2] + letters[3], GlyphSet::Letters, 3, 360, 29, 370,
                           255);
         }
-        DrawGlyphText(score_text, GlyphSet::Digits, 5, first_digit_x, 17, 210, fade);
+        DrawGlyphText(score_text, GlyphSet::Digits, 5, first_digit_x, 17, 210, ScreenFade);
         FlipBuffers();
 
         // The frame with all three letters stays on the screen during this pause.
@@ -112,7 +112,7 @@ Routine RunGameOver() {
             letter_count = 4;
             Delay(1302);
         }
-        if (fade < 255) ++fade;
+        if (ScreenFade < 255) ++ScreenFade;
         // The colour drifts up towards the first row and settles there or above it.
         const BackgroundColour& drift = BackgroundColours[1];
         if (BackgroundR < drift.red) ++BackgroundR;

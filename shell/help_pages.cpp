@@ -31,7 +31,7 @@ bool NextKeyDown() {
 Routine ShowHelpPages() {
     SubsystemsReady = 1;
     if (SoundMode == 2) TitleMusicOn = 1;
-    std::int32_t fade = 0;
+    std::int32_t ScreenFade = 0;
     KeepMenuBackground = 1;
     SetWindowTitle(0, " Pelloran - Collect morlets and win!");
 
@@ -39,9 +39,9 @@ Routine ShowHelpPages() {
         DrainWindowEvents();
         ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
         const HelpPageLayout& page = kHelpPages[HelpPage == 1 ? 1 : 0];
-        DrawSpriteBlended(page.sprite, page.x, page.y, fade);
+        DrawSpriteBlended(page.sprite, page.x, page.y, ScreenFade);
         FlipBuffers();
-        if (fade < 255) ++fade;
+        if (ScreenFade < 255) ++ScreenFade;
 
         ReadKeyboard();
         // The credits page is tested first, so a key taken on the rules page only turns it.
@@ -52,7 +52,7 @@ Routine ShowHelpPages() {
         }
         if (NextKeyDown() && HelpPage == 0) {
             Delay(306);
-            fade = 0;
+            ScreenFade = 0;
             HelpPage = 1;
         }
         StoreWindowPosition();

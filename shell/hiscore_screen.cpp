@@ -38,27 +38,29 @@ Routine ShowHiscoreTable() {
     // After a game over the game-over music plays on here, and the title starts its own again.
     if (GameOverMusicOn != 1 && SoundMode == 2) TitleMusicOn = 1;
     SetWindowTitle(0, " HiScores - Be the best!");
-    std::int32_t fade = 0;
+    std::int32_t ScreenFade = 0;
 
     for (;;) {
         DrainWindowEvents();
         ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
-        DrawSpriteBlended(SPR_HISCORES_TEXT, 317, 94, fade);
-        DrawSpriteBlended(SPR_PRESS_ESC_TEXT, 492, 550, fade);
+        DrawSpriteBlended(SPR_HISCORES_TEXT, 317, 94, ScreenFade);
+        DrawSpriteBlended(SPR_PRESS_ESC_TEXT, 492, 550, ScreenFade);
         for (int j = 1; j <= kHiscoreEntries; ++j) {
             DrawGlyphText(name_texts[j], GlyphSet::Letters, 3, kNameX, kGlyphStep,
-                          kRowTop + kRowStep * j, fade);
+                          kRowTop + kRowStep * j, ScreenFade);
         }
         for (int j = 1; j <= kHiscoreEntries; ++j) {
             DrawGlyphText(score_texts[j], GlyphSet::Digits, 5, kScoreX, kGlyphStep,
-                          kRowTop + kRowStep * j, fade);
+                          kRowTop + kRowStep * j, ScreenFade);
         }
         if (NewEntryPlace >= 1 && NewEntryPlace <= kHiscoreEntries) {
-            DrawSpriteBlended(SPR_ARROW_LEFT, 642, kArrowTop + kRowStep * NewEntryPlace, fade);
-            DrawSpriteBlended(SPR_ARROW_RIGHT, 105, kArrowTop + kRowStep * NewEntryPlace, fade);
+            DrawSpriteBlended(SPR_ARROW_LEFT, 642, kArrowTop + kRowStep * NewEntryPlace,
+                              ScreenFade);
+            DrawSpriteBlended(SPR_ARROW_RIGHT, 105, kArrowTop + kRowStep * NewEntryPlace,
+                              ScreenFade);
         }
         FlipBuffers();
-        if (fade < 255) ++fade;
+        if (ScreenFade < 255) ++ScreenFade;
 
         ReadKeyboard();
         if (IsKeyDown(KEY_ESCAPE) || IsKeyDown(KEY_BACKSPACE)) {
