@@ -1,4 +1,4 @@
-// The spine every stage shares: the run's counters, the window, the background fades, the
+// The spine every stage shares: the run's counters, the background fades, the
 // pause and Esc keys, the end tests and the countdown of time units.
 #include <algorithm>
 
@@ -8,9 +8,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/timing.h"
-#include "platform/window.h"
 #include "shell/game_state.h"
-#include "shell/program.h"
 #include "stages/engine.h"
 
 namespace {
