@@ -365,3 +365,28 @@ TEST(Stage1Play, AWholeGameFromTheTitleToTheHiscoreTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Stage1Play, APauseDuringTheFadeInHoldsTheColourUnseen) {
+    const HeadlessRun run = RunHeadless(Stage1({"--draws"}), "49\n1 P\n100\n");
+    // 50 running frames: green 50, red capped at 43, blue 50; then it stands, with no sign.
+    for (long frame : {50L, 100L, 149L})
+        EXPECT_EQ(EventsOfFrame(run, frame, "clear"), std::vector<std::string>{"clear 43 50 50"})
+            << frame;
+    EXPECT_TRUE(LinesWithEvent(run, "draw").empty());
+}
+
+TEST(Stage1Play, AHeldPauseKeyTogglesEveryFrameWithAClickOnlyInMode1) {
+    for (const char* mode : {"1", "2", "0"}) {
+        const HeadlessRun run = RunHeadless(
+            Stage1({"--state", "--set", std::string("SoundMode=") + mode}), "10\n3 P\n");
+        EXPECT_EQ(Events(run, "delay").size(), 3u) << mode;
+        EXPECT_EQ(LinesWithEvent(run, "sound play 10").size(), std::string(mode) == "1" ? 3u : 0u)
+            << mode;
+        EXPECT_EQ(StateValue(run, "Paused"), "1") << "on, off, on";
+        EXPECT_EQ(StateValue(run, "FrameStep"), "0");
+    }
+}
+
+}  // namespace
