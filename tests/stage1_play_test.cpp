@@ -390,3 +390,17 @@ TEST(Stage1Play, AHeldPauseKeyTogglesEveryFrameWithAClickOnlyInMode1) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Stage1Play, SpaceWhilePausedFiresAndResumesInOneFrame) {
+    const HeadlessRun run =
+        RunHeadless(Stage1({"--state", "--set", "SoundMode=2"}), "1 Right\n10\n1 P\n5\n1 Space\n");
+    EXPECT_EQ(LinesMatching(run, "18 sound play 2").size(), 1u) << "fired in the Space frame";
+    EXPECT_EQ(LinesMatching(run, "(12|18) delay 301").size(), 2u);
+    EXPECT_EQ(StateValue(run, "Paused"), "0");
+    EXPECT_EQ(StateValue(run, "ShotDir"), "1");
+    EXPECT_EQ(StateValue(run, "ShotX"), "750") << "placed, not yet flown";
+}
+
+}  // namespace
