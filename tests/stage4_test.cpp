@@ -69,14 +69,17 @@ TEST(WalledYard, PickUpsAreNeverPlacedInTheWallBand) {
 }
 
 TEST(WalledYardRun, TheFieldFirstShowsInFrame102WithTheLevelBannerAt222) {
-    const HeadlessRun run = RunStage("RunStage4", {"--draws"}, "105\n");
-    // Draws of the stage's frame n carry the flip count n - 1.
-    const std::vector<std::string> draws = LinesWithEvent(run, "draw ");
-    ASSERT_FALSE(draws.empty());
-    EXPECT_EQ(FrameOf(draws.front()), 101);
-    EXPECT_GE(IndexOfLine(run, "101 clear 0 73 101"), 0) << "blue passed 100, green stopped at 73";
-    EXPECT_GE(IndexOfLine(run, "101 draw 44 348 291 222"), 0);
-    EXPECT_GE(IndexOfLine(run, "101 draw 24 443 291 222"), 0) << "the digit 4 beside LEVEL";
+    // The yard always starts running, also when stage 3 ended paused.
+    for (const char* paused : {"Paused=0", "Paused=1"}) {
+        const HeadlessRun run = RunStage("RunStage4", {"--draws", "--set", paused}, "105\n");
+        // Draws of the stage's frame n carry the flip count n - 1.
+        const std::vector<std::string> draws = LinesWithEvent(run, "draw ");
+        ASSERT_FALSE(draws.empty()) << paused;
+        EXPECT_EQ(FrameOf(draws.front()), 101) << paused;
+        EXPECT_GE(IndexOfLine(run, "101 clear 0 73 101"), 0) << "blue passed 100, green at 73";
+        EXPECT_GE(IndexOfLine(run, "101 draw 44 348 291 222"), 0) << paused;
+        EXPECT_GE(IndexOfLine(run, "101 draw 24 443 291 222"), 0) << "the digit 4 beside LEVEL";
+    }
 }
 
 TEST(WalledYardRun, TheBrickBorderLiesUnderTheStatusBarAndTheWallOverIt) {
