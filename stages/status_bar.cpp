@@ -61,14 +61,19 @@ void UpdateHiscorePlace() {
 std::string PlayTitle() {
     const std::int32_t s = Score;
     const std::int32_t best = HiscoreScores[1];
-    if (s > best) return " TopScore: New Record!";
     // The quotient comes first: 290 of 1000 shows 28, not 29. A best of 0 shows 0.
-    const std::int32_t percent =
-        best == 0 ? 0
-                  : TruncateToInteger(static_cast<double>(s) / static_cast<double>(best) * 100.0);
-    std::string title = " TopScore: " + FormatInteger(percent) + " %" + MakeSpaces(4);
-    if (s < HiscoreScores[10]) return title + "Table: None";
-    return title + "Table: " + FormatInteger(HiscorePlace);
+    const auto percent_part = [&] {
+        const std::int32_t percent =
+            best == 0
+                ? 0
+                : TruncateToInteger(static_cast<double>(s) / static_cast<double>(best) * 100.0);
+        return " TopScore: " + FormatInteger(percent) + " %" + MakeSpaces(4);
+    };
+    // Below the tenth entry is tested before above the best, so a table that has lost its
+    // order (a hand-made file with a good checksum) still shows "None" under its tenth entry.
+    if (s < HiscoreScores[10]) return percent_part() + "Table: None";
+    if (s <= best) return percent_part() + "Table: " + FormatInteger(HiscorePlace);
+    return " TopScore: New Record!";
 }
 
 void SetPlayTitle() {

@@ -251,6 +251,30 @@ TEST_F(IslandTest, TheStoneHeadHoldsTheGhostAndTheEnemiesEachByTheirOwnBoxes) {
         EXPECT_EQ(StepAllowed(*c.rules, c.direction, c.x, c.y), c.steps) << c.walker;
 }
 
+// The title's three forms are chosen in a fixed order: under the tenth entry, up to the best,
+// above the best. A table read from a file may be out of order; the first form that holds wins.
+TEST(IslandTitle, TheFormsAreTestedUnderTheTenthFirstThenUpToTheBest) {
+    const struct {
+        const char* table;
+        std::int32_t best, tenth, score;
+        const char* title;
+    } cases[] = {
+        {"default", 1000, 1000, 500, " TopScore: 50 %    Table: None"},
+        {"default", 1000, 1000, 1000, " TopScore: 100 %    Table: 3"},
+        {"default", 1000, 1000, 1001, " TopScore: New Record!"},
+        {"out of order", 500, 2000, 1000, " TopScore: 200 %    Table: None"},
+        {"out of order", 500, 2000, 2000, " TopScore: New Record!"},
+    };
+    for (const auto& c : cases) {
+        for (int i = 1; i <= 10; ++i) HiscoreScores[i] = 1000;
+        HiscoreScores[1] = c.best;
+        HiscoreScores[10] = c.tenth;
+        HiscorePlace = 3;
+        Score = c.score;
+        EXPECT_EQ(PlayTitle(), c.title) << c.table << " table, score " << c.score;
+    }
+}
+
 // ---- The stage through the headless runner ---------------------------------------------------
 
 struct Draw {
