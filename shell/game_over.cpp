@@ -76,6 +76,7 @@ Routine RunGameOver() {
     std::int8_t letter_count = 0;
     std::string letters[4];
     std::int32_t ScreenFade = 0;
+    FieldHidden = 0;  // a stage that faded out hands over with its field hidden
     KeepMenuBackground = 1;
     if (BackgroundIndex >= 1 && BackgroundIndex <= 6) {
         const BackgroundColour& colour = BackgroundColours[BackgroundIndex];

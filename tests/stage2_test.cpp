@@ -212,6 +212,44 @@ TEST_F(HedgeGarden, AfterTheLastLifeTheGardenFadesToGreenNineThenTheGameIsOver) 
     Lives = 5;
 }
 
+struct TitleCase {
+    std::int32_t score;
+    std::int8_t place;  // HiscorePlace after the place step, from 0
+    const char* title;
+};
+
+TEST(Stage2Title, EachFrameShowsThePercentageAndThePlaceOrANewRecord) {
+    const std::int32_t table[11] = {0, 5000, 4000, 3000, 2500, 2000, 1800, 1500, 1200, 1100, 1000};
+    const TitleCase cases[] = {
+        {999, 0, " TopScore: 19 %    Table: None"}, {1000, 10, " TopScore: 20 %    Table: 10"},
+        {1099, 10, " TopScore: 21 %    Table: 10"}, {1100, 9, " TopScore: 22 %    Table: 9"},
+        {1200, 9, " TopScore: 24 %    Table: 9"},   {1201, 8, " TopScore: 24 %    Table: 8"},
+        {1500, 8, " TopScore: 30 %    Table: 8"},   {1501, 7, " TopScore: 30 %    Table: 7"},
+        {4000, 3, " TopScore: 80 %    Table: 3"},   {4001, 2, " TopScore: 80 %    Table: 2"},
+        {5000, 2, " TopScore: 100 %    Table: 2"},  {5001, 0, " TopScore: New Record!"},
+        {-15, 0, " TopScore: 0 %    Table: None"},
+    };
+    for (int i = 1; i <= 10; ++i) HiscoreScores[i] = table[i];
+    for (const TitleCase& c : cases) {
+        Score = c.score;
+        HiscorePlace = 0;
+        UpdateHiscorePlace();
+        EXPECT_EQ(HiscorePlace, c.place) << c.score;
+        EXPECT_EQ(PlayTitle(), c.title) << c.score;
+    }
+}
+
+TEST(Stage2Title, AScoreBelowTheTenthEntryShowsNoPlaceEvenAboveTheFirst) {
+    // A table out of order, as a hiscore file written by hand can hold: the tests are taken in
+    // their order, so "below the tenth" wins over "above the best".
+    for (int i = 1; i <= 10; ++i) HiscoreScores[i] = i == 10 ? 2000 : 500;
+    HiscorePlace = 4;
+    Score = 1000;
+    EXPECT_EQ(PlayTitle(), " TopScore: 200 %    Table: None");
+    Score = 2000;
+    EXPECT_EQ(PlayTitle(), " TopScore: New Record!");
+}
+
 // ---- Whole runs through the headless runner -------------------------------------------------
 
 // Stage 2 entered straight from the runner, with what stage 1 would have set.
@@ -359,6 +397,26 @@ TEST(Stage2Run, EscWhilePausedUnpausesThenLeavesForTheTitle) {
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(run.lines[esc + i], expected[i]);
     EXPECT_NE(IndexOfLine(run, "11 delay 301"), -1) << "P paused in frame 11";
     EXPECT_EQ(StateValue(run, "Paused"), "0") << "the title is entered unpaused";
+}
+
+TEST(Stage2Run, EnteredWithTheLivesSpentTheFirstFrameEndsTheGame) {
+    // Stage 1's lives and time ran out together: the music and the start sound have begun, the
+    // field never shows, and green 0 is below 10 at the first end tests.
+    HeadlessRun run =
+        RunHeadless(Stage2Arguments({"--draws", "--state", "--set", "Lives=-1", "--set",
+                                     "FieldHidden=1", "--set", "SoundMode=2"}),
+                    "3\n");
+    ASSERT_EQ(run.status, 0);
+    const std::vector<std::string> screens = LinesWithEvent(run, "screen ");
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[1], "1 screen RunGameOver");
+    for (const char* line : {"0 sound play 19", "0 sound play 9", "1 sound stop 19"})
+        EXPECT_NE(IndexOfLine(run, line), -1) << line;
+    const int game_over = IndexOfLine(run, "1 screen RunGameOver");
+    for (const std::string& line : LinesMatching(run, "\\d+ draw .*"))
+        EXPECT_GT(IndexOfLine(run, line), game_over) << "the garden is never drawn: " << line;
+    // The game-over screen shows its own screen, not a hidden field.
+    EXPECT_EQ(StateValue(run, "FieldHidden"), "0");
 }
 
 TEST(Stage2Run, TheCountdownEndsInFrame5684WhileTheMusicFadesOut) {
