@@ -318,6 +318,71 @@ TEST(Stage3Run, FadesInToGreyAndShowsTheFieldInFrame82) {
     EXPECT_GE(IndexOfLine(run, "81 draw " + std::to_string(SPR_DIGIT_3) + " 443 291 231"), 0);
 }
 
+// The first drawn frame, back to front: the water ring, the slot frames, the bottles fading
+// in, then the head a shade short of opaque, the fainter pebbles over it, the ripples in their
+// pairs and the six edge pieces, all before the snails.
+TEST(Stage3Run, TheIslandIsLaidDownBackToFrontInTheFirstDrawnFrame) {
+    HeadlessRun run = RunHeadless({"--draws", "--start", "RunStage3"}, "85\n");
+    ASSERT_EQ(run.status, 0);
+    std::vector<Draw> frame;
+    for (const Draw& d :
+         DrawsOf(run,
+                 {SPR_WATER, SPR_SLOT_FRAME, SPR_BOTTLE_RED, SPR_BOTTLE_YELLOW, SPR_BOTTLE_BLUE,
+                  SPR_BOTTLE_PURPLE, SPR_BOTTLE_GREEN, SPR_STONE_HEAD, SPR_PEBBLES, SPR_RIPPLE,
+                  SPR_ISLAND_SMALL, SPR_ISLAND_BIG, SPR_SANDBANK, SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT}))
+        if (d.frame == 81) frame.push_back(d);
+    ASSERT_EQ(frame.size(), 42u + 9 + 5 + 2 + 50 + 6 + 5);
+    std::size_t i = 0;
+    const auto next = [&] { return frame[i++]; };
+    for (int t = 1; t <= 5; ++t) {
+        for (int y : {0, 528}) {
+            const Draw d = next();
+            EXPECT_EQ(std::vector<int>({d.sprite, d.x, d.y, d.intensity}),
+                      std::vector<int>({SPR_WATER, 160 * t - 160, y, 255}));
+        }
+    }
+    for (int t = 1; t <= 16; ++t) {
+        for (int x : {760, -119}) {
+            const Draw d = next();
+            EXPECT_EQ(std::vector<int>({d.sprite, d.x, d.y, d.intensity}),
+                      std::vector<int>({SPR_WATER, x, 32 * t, 255}));
+        }
+    }
+    for (int s = 0; s < 9; ++s) EXPECT_EQ(next().intensity, 205);
+    for (int sprite : {SPR_BOTTLE_RED, SPR_BOTTLE_YELLOW, SPR_BOTTLE_BLUE, SPR_BOTTLE_PURPLE,
+                       SPR_BOTTLE_GREEN}) {
+        const Draw d = next();
+        EXPECT_EQ(d.sprite, sprite);
+        EXPECT_EQ(d.intensity, 2);
+    }
+    const Draw head = next(), pebbles = next();
+    EXPECT_EQ(std::vector<int>({head.sprite, head.x, head.y, head.intensity}),
+              std::vector<int>({SPR_STONE_HEAD, 380, 228, 254}));
+    EXPECT_EQ(std::vector<int>({pebbles.sprite, pebbles.x, pebbles.y, pebbles.intensity}),
+              std::vector<int>({SPR_PEBBLES, 407, 298, 240}));
+    // Top with bottom, then left with right.
+    for (int r = 0; r < 15; ++r) {
+        EXPECT_LE(next().y, 15);
+        EXPECT_GE(next().y, 530);
+    }
+    for (int r = 0; r < 10; ++r) {
+        EXPECT_LE(next().x, 10);
+        EXPECT_GE(next().x, 762);
+    }
+    const Draw top_island = next(), island_a = next(), island_b = next(), left_bank = next(),
+               bottom_bank = next(), left_island = next();
+    EXPECT_EQ(std::vector<int>({top_island.sprite, top_island.y}),
+              std::vector<int>({SPR_ISLAND_SMALL, 1}));
+    EXPECT_EQ(std::vector<int>({island_a.sprite, island_a.x, island_b.sprite, island_b.x}),
+              std::vector<int>({SPR_ISLAND_BIG, 760, SPR_ISLAND_BIG, 760}));
+    EXPECT_EQ(std::vector<int>({left_bank.sprite, left_bank.x, bottom_bank.sprite, bottom_bank.y}),
+              std::vector<int>({SPR_SANDBANK, 3, SPR_SANDBANK, 528}));
+    EXPECT_EQ(std::vector<int>({left_island.sprite, left_island.x}),
+              std::vector<int>({SPR_ISLAND_SMALL, 1}));
+    for (; i < frame.size(); ++i)
+        EXPECT_TRUE(frame[i].sprite == SPR_SNAIL_LEFT || frame[i].sprite == SPR_SNAIL_RIGHT);
+}
+
 TEST(Stage3Run, EnteredPausedTheStageRunsAndFadesIn) {
     HeadlessRun run =
         RunHeadless({"--draws", "--set", "Paused=1", "--start", "RunStage3"}, "100\n");
