@@ -92,9 +92,8 @@ void Mixer::Mix(std::int16_t* out, std::size_t frames) {
     const std::size_t count = frames * static_cast<std::size_t>(channels_);
     accumulator_.assign(count, 0.0f);
     for (Voice* voice : voices_) {
-        if (!voice->playing || voice->gain <= 0.0) {
-            continue;
-        }
+        // A sound at volume 0 is silent but plays on: it keeps its place and ends on time.
+        if (!voice->playing) continue;
         const SoundData& data = voice->data;
         const std::size_t sound_frames =
             data.samples.size() / static_cast<std::size_t>(data.channels);

@@ -287,6 +287,35 @@ TEST(Sounds, PlayRestartsAndStopRewinds) {
     EXPECT_FALSE(playing);
 }
 
+TEST(Sounds, ASilencedSoundPlaysOnAndEndsOnTime) {
+    const std::vector<std::uint8_t> image = WaveImage(std::vector<std::int16_t>(3000, 1000));
+    LoadSoundFromMemory(35, image.data());
+    TheMixer().SetOutputFormat(22050, 1);
+    SetSoundVolume(35, 0);
+    PlaySound(35);
+    std::vector<std::int16_t> out(1000);
+    TheMixer().Mix(out.data(), 1000);
+    EXPECT_EQ(out[500], 0) << "volume 0 is silence";
+    bool playing;
+    double position;
+    int volume;
+    std::size_t count;
+    ASSERT_TRUE(SoundState(35, playing, position, volume, count));
+    EXPECT_TRUE(playing);
+    EXPECT_DOUBLE_EQ(position, 1000) << "the silent sound keeps its time";
+    // Turned up again it goes on from where it has got to, not from where it was muted.
+    SetSoundVolume(35, 100);
+    TheMixer().Mix(out.data(), 1000);
+    EXPECT_EQ(out[0], 1000);
+    SoundState(35, playing, position, volume, count);
+    EXPECT_DOUBLE_EQ(position, 2000);
+    SetSoundVolume(35, 0);
+    std::vector<std::int16_t> rest(1001);
+    TheMixer().Mix(rest.data(), rest.size());
+    SoundState(35, playing, position, volume, count);
+    EXPECT_FALSE(playing) << "a silenced sound still ends after its length";
+}
+
 TEST(Sounds, VolumeScaleInHundredthsOfADecibel) {
     struct Case {
         int volume;
