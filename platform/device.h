@@ -20,6 +20,11 @@ class Device {
     // system shows icons).
     virtual void SetWindowIcon(const std::uint32_t*, int, int) {}
     virtual void WindowPosition(int& x, int& y) = 0;
+    // The widths of the window frame around the client area; 0 where there is no frame, or
+    // while the window system has not told them yet.
+    virtual void FrameBorders(int& left, int& top, int& right, int& bottom) {
+        left = top = right = bottom = 0;
+    }
     virtual void CloseWindow() = 0;
     // The next event: 16 for the close request, another non-zero number for the rest, 0 none.
     virtual int PollEvent() = 0;

@@ -37,15 +37,30 @@ void OpenWindow(int number, int x, int y, int width, int height, const std::stri
     const bool off_desktop = static_cast<long long>(x) + width <= 0 ||
                              static_cast<long long>(y) + height <= 0 || x >= desktop_width ||
                              y >= desktop_height;
-    if ((flags & kWindowCentered) || off_desktop) {
-        x = std::max(0, (desktop_width - width) / 2);
-        y = std::max(0, (desktop_height - height) / 2);
-    }
+    const bool centred = (flags & kWindowCentered) || off_desktop;
+    // Centring places the outer frame, borders and caption included, in the desktop's middle.
+    auto centre = [&](int& cx, int& cy) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        device.FrameBorders(left, top, right, bottom);
+        cx = std::max(0, (desktop_width - (width + left + right)) / 2);
+        cy = std::max(0, (desktop_height - (height + top + bottom)) / 2);
+    };
+    if (centred) centre(x, y);
     // Same size: the system window stays, so the screen does not flash and keeps the focus.
     const bool keep = window0.open && window0.width == width && window0.height == height;
     if (!device.OpenWindow(x, y, width, height, title, keep)) {
         window0 = {};
         return;
+    }
+    if (centred) {
+        // A new window learns its frame only once it stands on the desktop: centre it again.
+        int fx = x, fy = y;
+        centre(fx, fy);
+        if (fx != x || fy != y) {
+            x = fx;
+            y = fy;
+            device.OpenWindow(x, y, width, height, title, true);
+        }
     }
     window0 = {true, width, height};
     if (!icon.argb.empty()) device.SetWindowIcon(icon.argb.data(), icon.width, icon.height);

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/device.h"
 #include "platform/files.h"
 #include "platform/frame_pacer.h"
 #include "platform/framebuffer.h"
 #include "platform/internal.h"
 #include "platform/key_latch.h"
 #include "platform/keyboard.h"
+#include "platform/lifecycle.h"
 #include "platform/mixer.h"
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -556,6 +558,69 @@ TEST(FramePacing, DeadlinesStepAFrameAtATimeWithoutDrift) {
     EXPECT_EQ(pacer.AfterPresent(start + 5 * frame), start + 4 * frame);
     const long long after_pause = start + 4 * frame + 199000000;  // a Delay(199)
     EXPECT_EQ(pacer.AfterPresent(after_pause), after_pause + frame);
+}
+
+namespace {
+
+// A desktop of 1920 x 1080 whose window system draws a frame of 4 pixels and a 30-pixel
+// caption around a window, told either at once or only after the window first stands there.
+class FramedDevice final : public Device {
+  public:
+    explicit FramedDevice(bool borders_known_before) : known_(borders_known_before) {}
+    std::vector<std::pair<int, int>> placed;  // every position the window was put at
+    void DesktopSize(int& w, int& h) override { w = 1920, h = 1080; }
+    bool OpenWindow(int x, int y, int, int, const std::string&, bool) override {
+        placed.emplace_back(x, y);
+        x_ = x, y_ = y;
+        known_ = true;
+        return true;
+    }
+    void FrameBorders(int& left, int& top, int& right, int& bottom) override {
+        left = right = bottom = known_ ? 4 : 0;
+        top = known_ ? 30 : 0;
+    }
+    void SetWindowTitle(const std::string&) override {}
+    void WindowPosition(int& x, int& y) override { x = x_, y = y_; }
+    void CloseWindow() override {}
+    int PollEvent() override { return 0; }
+    bool OpenScreen(int, int) override { return true; }
+    void CloseScreen() override {}
+    void Present(const std::uint32_t*, int, int, long) override {}
+    bool ReadKeys(std::uint8_t keys[256]) override {
+        for (int i = 0; i < 256; ++i) keys[i] = 0;
+        return true;
+    }
+    bool OpenAudio(Mixer&) override { return false; }
+    void CloseAudio() override {}
+    void LockAudio() override {}
+    void UnlockAudio() override {}
+    void Sleep(int) override {}
+    std::uint64_t RandomSeed() override { return 1; }
+
+  private:
+    bool known_;
+    int x_ = 0, y_ = 0;
+};
+
+}  // namespace
+
+TEST(Window, CentringPlacesTheWholeFrameInTheMiddle) {
+    // The frame is 808 x 634: ((1920 - 808) / 2, (1080 - 634) / 2) = (556, 223).
+    for (const bool known_before : {true, false}) {
+        CloseAllWindows();
+        FramedDevice device(known_before);
+        InstallDevice(&device);
+        OpenWindow(0, 0, 0, 800, 600, "framed", kWindowCentered);
+        const int x = GetWindowX(0), y = GetWindowY(0);
+        // Not centred: the outer corner goes exactly where it is asked to.
+        OpenWindow(0, 17, 9, 800, 600, "framed", 0);
+        const std::pair<int, int> last = device.placed.back();
+        CloseAllWindows();
+        InstallDevice(nullptr);
+        EXPECT_EQ(x, 556) << "borders known before: " << known_before;
+        EXPECT_EQ(y, 223) << "borders known before: " << known_before;
+        EXPECT_EQ(last, std::make_pair(17, 9));
+    }
 }
 
 TEST(Window, AnEmptyTitleLeavesTheCaption) {

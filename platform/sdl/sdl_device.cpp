@@ -222,6 +222,12 @@ class Sdl final : public Device {
         y -= top;
     }
 
+    void FrameBorders(int& left, int& top, int& right, int& bottom) override {
+        left = top = right = bottom = 0;
+        if (window_ && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+            left = top = right = bottom = 0;
+    }
+
     void CloseWindow() override {
         DestroyScreen();
         if (window_) SDL_DestroyWindow(window_);
