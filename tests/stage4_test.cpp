@@ -4,6 +4,8 @@
 #include <set>
 
 #include "platform/internal.h"
+#include "platform/random.h"
+#include "shell/game_state.h"
 #include "stages/engine.h"
 #include "stages/stage4.h"
 #include "tests/stage_runs.h"
@@ -139,4 +141,75 @@ TEST(WalledYardRun, EscWhilePausedFirstEndsThePauseThenLeaves) {
     // The pause, the pause ended by Esc, and Esc's own wait; then the stage music stops.
     EXPECT_EQ(LinesMatching(run, "[0-9]+ delay 301").size(), 3u);
     EXPECT_EQ(run.lines[left - 1], "5 sound stop 21");
+}
+
+TEST(WalledYard, TheSetUpDrawsItsRandomNumbersInTheirOrder) {
+    // The costume first (drawn again while it names the player's own character), then the
+    // three timed events, the pebbles and mushrooms (x before y), the five bottles and the five
+    // bonus items, each bonus item's appear frame right after its place.
+    const std::int8_t sound_mode = SoundMode;
+    const std::int8_t character = ChosenCharacter;
+    SoundMode = 0;
+    ChosenCharacter = 3;  // roll 2 would name the player's pirate
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        ReseedRandom(seed);
+        SetUpStage4();
+        ReseedRandom(seed);
+        int roll;
+        do roll = RandomBetween(10, 1);
+        while (roll == 2);
+        ASSERT_EQ(EnemyCostumeRoll, roll) << seed;
+        for (int i = 1; i <= 3; ++i) ASSERT_EQ(TimedEventFrame[i], RandomBetween(5500, 500));
+        for (int i = 1; i <= 5; ++i) {
+            ASSERT_EQ(SceneryFX[i], RandomBetween(689, 45)) << "pebbles " << i;
+            ASSERT_EQ(SceneryFY[i], i <= 2 ? RandomBetween(230, 50) : RandomBetween(480, 295));
+        }
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_EQ(SceneryEX[i], RandomBetween(689, 45)) << "mushrooms " << i;
+            ASSERT_EQ(SceneryEY[i], i == 1 ? RandomBetween(230, 50) : RandomBetween(480, 295));
+        }
+        const auto place = [](std::int32_t& x, std::int32_t& y) {
+            do {
+                x = RandomBetween(700, 100);
+                y = RandomBetween(450, 100);
+            } while (y > 198 && y < 290);
+        };
+        for (int k = 1; k <= 5; ++k) {
+            std::int32_t x, y;
+            place(x, y);
+            ASSERT_EQ(BottleX[k], x) << "bottle " << k;
+            ASSERT_EQ(BottleY[k], y) << "bottle " << k;
+        }
+        for (int k = 1; k <= 5; ++k) {
+            std::int32_t x, y;
+            place(x, y);
+            ASSERT_EQ(BonusX[k], x) << "bonus item " << k;
+            ASSERT_EQ(BonusY[k], y) << "bonus item " << k;
+            ASSERT_EQ(BonusAppearFrame[k], RandomBetween(5500, 500)) << "bonus item " << k;
+        }
+    }
+    SoundMode = sound_mode;
+    ChosenCharacter = character;
+}
+
+TEST(WalledYardRun, AfterTheLastLifeTheYardDarkensFor64FramesBeforeTheGameOver) {
+    // With seed 1 an enemy catches the standing ghost; with no life in reserve the frame in
+    // which the fade ends shows the field for the last time. The blue of the yard then sinks
+    // with its green, one step a frame, and the game-over screen comes once green is below 10.
+    const HeadlessRun run =
+        RunStage("RunStage4", {"--seed", "1", "--draws", "--set", "Lives=0"}, "1500\n");
+    const std::vector<std::string> fading = LinesMatching(run, "[0-9]+ draw 1 -?[0-9]+ -?[0-9]+ 1");
+    ASSERT_EQ(fading.size(), 1u) << "the dying ghost's last image, at intensity 1";
+    const long last_shown = FrameOf(fading[0]) + 1;  // draws carry the frame number less one
+    EXPECT_EQ(LinesMatching(run, "[0-9]+ draw 1 -?[0-9]+ -?[0-9]+ 253").size(), 1u);
+    const std::vector<std::string> screens = LinesWithEvent(run, "screen ");
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[1], std::to_string(last_shown + 63) + " screen RunGameOver");
+    for (int step = 1; step <= 63; ++step) {
+        const std::string clear = std::to_string(last_shown + step - 1) + " clear 0 " +
+                                  std::to_string(73 - step) + " " + std::to_string(147 - step);
+        ASSERT_GE(IndexOfLine(run, clear), 0) << clear;
+    }
+    EXPECT_TRUE(LinesMatching(run, std::to_string(last_shown) + " draw .*").empty())
+        << "nothing of the field is drawn after the last life";
 }
