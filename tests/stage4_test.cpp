@@ -213,3 +213,49 @@ TEST(WalledYardRun, AfterTheLastLifeTheYardDarkensFor64FramesBeforeTheGameOver) 
     EXPECT_TRUE(LinesMatching(run, std::to_string(last_shown) + " draw .*").empty())
         << "nothing of the field is drawn after the last life";
 }
+
+TEST(WalledYard, EnemiesMeetTheWallByTheGhostsRulesAndTakeTheirWholeStep) {
+    struct EnemyStep {
+        int direction;
+        int speed;
+        int x;
+        int y;
+        int to_x;
+        int to_y;
+        const char* rule;
+    };
+    const EnemyStep cases[] = {
+        {kDirDown, 7, 402, 203, 402, 210, "the step from 203 ends in the band, not clamped"},
+        {kDirDown, 7, 402, 205, 402, 205, "from 205 no down step starts left of the passage"},
+        {kDirUp, 5, 402, 290, 402, 285, "from below an up step ends in the wall's rows"},
+        {kDirLeft, 7, 402, 285, 402, 285, "row 285 refuses a left step"},
+        {kDirLeft, 7, 673, 260, 666, 260, "out of the passage by a whole step"},
+        {kDirUp, 7, 666, 260, 666, 260, "at 666 in the wall's rows up is refused"},
+        {kDirRight, 7, 666, 260, 673, 260, "and right is still allowed"},
+        {kDirRight, 7, 706, 100, 713, 100, "the border limits where a step starts"},
+        {kDirLeft, 3, -100, -100, -100, -100, "the respawn point lets no left step start"},
+    };
+    const std::int32_t frame = FrameCounter;
+    FrameCounter = 1000;  // every enemy wanders
+    ReseedRandom(10);
+    for (const EnemyStep& c : cases) {
+        for (int k = 1; k <= kEnemies; ++k) {
+            EnemyDir[k] = static_cast<std::int8_t>(c.direction);
+            EnemySpeed[k] = static_cast<std::int8_t>(c.speed);
+            EnemyX[k] = c.x;
+            EnemyY[k] = c.y;
+            EnemyDying[k] = 0;
+        }
+        WanderEnemies(kStage4);
+        int checked = 0;
+        for (int k = 1; k <= kEnemies; ++k) {
+            if (EnemyRoll[k] % 20 == 0 && EnemyRoll[k] > 0 && EnemyRoll[k] < 100)
+                continue;  // a roll of 20, 40, 60 or 80 turned it
+            ++checked;
+            EXPECT_EQ(EnemyX[k], c.to_x) << c.rule;
+            EXPECT_EQ(EnemyY[k], c.to_y) << c.rule;
+        }
+        EXPECT_GT(checked, 0) << c.rule;
+    }
+    FrameCounter = frame;
+}
