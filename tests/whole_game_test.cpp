@@ -1,0 +1,128 @@
+// One whole game through the headless runner: the title menu, the crown ghost, the five stages
+// and round to stage 1 with the cycle bonus, then falls into the meadow's hole until the lives
+// are spent, the game-over screen and the hiscore table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/headless.h"
+
+namespace {
+
+struct Move {
+    long frame;  // the keyboard snapshot, counted from 1, that holds the arrow
+    const char* key;
+};
+
+// The ghost stands still but for these arrows, which step it aside where an enemy would have
+// caught it once too often: five lives are lost in the first round, the last in stage 5, and
+// the cycle bonus gives one back. They were found by replaying the game with seed kSeed in
+// sound mode 1, where each catch plays SND_CAUGHT, and trying a turn some frames before each
+// catch; a change to the rules or to the order of the random draws calls for a new search.
+// Stage 1 begins at snapshot 8.
+constexpr const char* kSeed = "1";
+constexpr Move kRoundOneMoves[] = {
+    {1394, "Up"},    {2173, "Left"},   {2403, "Up"},    {3361, "Up"},     {5411, "Left"},
+    {7240, "Left"},  {7373, "Up"},     {8378, "Down"},  {9787, "Right"},  {10040, "Up"},
+    {12629, "Left"}, {13037, "Right"}, {13659, "Left"}, {14898, "Right"}, {15114, "Left"},
+    {21046, "Left"}, {21468, "Up"},    {25859, "Up"},   {26004, "Left"},  {26203, "Right"},
+    {26395, "Left"}};
+// The flip in which stage 5's time-out starts the second round at stage 1.
+constexpr long kSecondRound = 28427;
+
+// Return on the first item of the title menu, then the crown ghost (key 1).
+constexpr const char* kToStage1 = "3\n1 Return\n2\n1 1\n";
+
+std::string RoundOneScript(long total) {
+    std::string script = kToStage1;
+    long at = 7;
+    for (const Move& move : kRoundOneMoves) {
+        if (move.frame <= at) continue;
+        if (move.frame - at - 1 > 0) script += std::to_string(move.frame - at - 1) + "\n";
+        script += "1 " + std::string(move.key) + "\n";
+        at = move.frame;
+    }
+    if (total > at) script += std::to_string(total - at) + "\n";
+    return script;
+}
+
+// Lines of a script holding `total` snapshots at most, cut where the count runs out.
+std::string FirstSnapshots(const std::string& script, long total) {
+    std::string cut;
+    std::size_t at = 0;
+    while (total > 0 && at < script.size()) {
+        const std::size_t end = script.find('\n', at);
+        const std::string line = script.substr(at, end - at);
+        at = end + 1;
+        const long count = std::stol(line);
+        const std::string keys = line.substr(std::to_string(count).size());
+        cut += std::to_string(std::min(count, total)) + keys + "\n";
+        total -= std::min(count, total);
+    }
+    return cut;
+}
+
+// From the meadow's start (735, 535) left to the hole's column, then up over its middle: the
+// crown falls for x in HoleX - 1 .. HoleX + 4.
+std::string WalkIntoTheHole(int hole_x) {
+    int steps = 0;
+    for (int x = 735; x > hole_x + 1; x -= 3) ++steps;
+    std::string script = "1 Left\n";
+    if (steps - 1 > 0) script += std::to_string(steps - 1) + "\n";
+    return script + "1 Up\n";
+}
+
+std::vector<std::string> Screens(const HeadlessRun& run) {
+    std::vector<std::string> screens;
+    for (const std::string& line : LinesWithEvent(run, "screen "))
+        screens.push_back(line.substr(line.find("screen ") + 7));
+    return screens;
+}
+
+long FrameOfScreen(const HeadlessRun& run, const std::string& name, int nth = 1) {
+    for (const std::string& line : LinesWithEvent(run, "screen " + name))
+        if (--nth == 0) return FrameOf(line);
+    return -1;
+}
+
+}  // namespace
+
+TEST(WholeGame, FromTheTitleThroughTheFiveStagesRoundToTheGameOverAndTheHiscores) {
+    const std::vector<std::string> args = {"--seed", kSeed, "--set", "SoundMode=1"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), args.begin(), args.end());
+        return more;
+    };
+    // The first round, up to the first frames of the second: faster enemies, a life more.
+    const std::string round_one = RoundOneScript(kSecondRound + 50);
+    const HeadlessRun probe = RunHeadless(with({"--state"}), round_one);
+    ASSERT_EQ(Screens(probe),
+              (std::vector<std::string>{"LoadHiscores", "RunTitleMenu", "ChooseCharacter",
+                                        "RunStage1", "RunStage2", "RunStage3", "RunStage4",
+                                        "RunStage5", "RunStage1"}));
+    ASSERT_EQ(FrameOfScreen(probe, "RunStage1", 2), kSecondRound);
+    EXPECT_EQ(StateValue(probe, "EnemySpeedMin"), "6");
+    EXPECT_EQ(StateValue(probe, "EnemySpeedMax"), "10");
+    EXPECT_GE(std::stoi(StateValue(probe, "Lives")), 1);
+
+    // The second round's meadow: into its hole again and again until the lives are spent.
+    std::string play = FirstSnapshots(round_one, kSecondRound);
+    const int hole_x = std::stoi(StateValue(probe, "HoleX"));
+    for (int fall = 0; fall < 10; ++fall) play += WalkIntoTheHole(hole_x) + "300\n";
+    const HeadlessRun lost = RunHeadless(args, play);
+    const long game_over = FrameOfScreen(lost, "RunGameOver");
+    ASSERT_GT(game_over, kSecondRound) << "the lives are spent in the second round's meadow";
+
+    // The same game again, with Esc in the game-over screen and in the hiscore table.
+    const HeadlessRun run = RunHeadless(
+        with({"--state"}), FirstSnapshots(play, game_over) + "5\n1 Esc\n10\n1 Esc\n10\n");
+    EXPECT_EQ(Screens(run), (std::vector<std::string>{
+                                "LoadHiscores", "RunTitleMenu", "ChooseCharacter", "RunStage1",
+                                "RunStage2", "RunStage3", "RunStage4", "RunStage5", "RunStage1",
+                                "RunGameOver", "ShowHiscoreTable", "RunTitleMenu"}));
+    EXPECT_EQ(FrameOfScreen(run, "RunGameOver"), game_over);
+    EXPECT_EQ(StateValue(run, "Lives"), "-1");
+    EXPECT_EQ(StateValue(run, "EnemySpeedMax"), "10");
+}
