@@ -107,22 +107,18 @@ TEST(WholeGame, FromTheTitleThroughTheFiveStagesRoundToTheGameOverAndTheHiscores
     EXPECT_EQ(StateValue(probe, "EnemySpeedMax"), "10");
     EXPECT_GE(std::stoi(StateValue(probe, "Lives")), 1);
 
-    // The second round's meadow: into its hole again and again until the lives are spent.
+    // The second round's meadow: into its hole again and again until the lives are spent,
+    // then Esc in the game-over screen (the arrows of the falls left over do nothing there)
+    // and Esc in the hiscore table.
     std::string play = FirstSnapshots(round_one, kSecondRound);
     const int hole_x = std::stoi(StateValue(probe, "HoleX"));
     for (int fall = 0; fall < 10; ++fall) play += WalkIntoTheHole(hole_x) + "300\n";
-    const HeadlessRun lost = RunHeadless(args, play);
-    const long game_over = FrameOfScreen(lost, "RunGameOver");
-    ASSERT_GT(game_over, kSecondRound) << "the lives are spent in the second round's meadow";
-
-    // The same game again, with Esc in the game-over screen and in the hiscore table.
-    const HeadlessRun run = RunHeadless(
-        with({"--state"}), FirstSnapshots(play, game_over) + "5\n1 Esc\n10\n1 Esc\n10\n");
+    const HeadlessRun run = RunHeadless(with({"--state"}), play + "1 Esc\n10\n1 Esc\n10\n");
     EXPECT_EQ(Screens(run), (std::vector<std::string>{
                                 "LoadHiscores", "RunTitleMenu", "ChooseCharacter", "RunStage1",
                                 "RunStage2", "RunStage3", "RunStage4", "RunStage5", "RunStage1",
                                 "RunGameOver", "ShowHiscoreTable", "RunTitleMenu"}));
-    EXPECT_EQ(FrameOfScreen(run, "RunGameOver"), game_over);
+    EXPECT_GT(FrameOfScreen(run, "RunGameOver"), kSecondRound);
     EXPECT_EQ(StateValue(run, "Lives"), "-1");
     EXPECT_EQ(StateValue(run, "EnemySpeedMax"), "10");
 }
