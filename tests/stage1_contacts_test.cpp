@@ -1,0 +1,251 @@
+// The meadow's meetings as the game rules them: enemies turned by the trees and the hole, a
+// bolt passing over an enemy, an enemy sinking in the hole, the bonus items in their windows,
+// the timed events and the clock's extra time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assets/sound_catalogue.h"
+#include "assets/sprite_catalogue.h"
+#include "platform/screen.h"
+#include "platform/sprites.h"
+#include "platform/trace.h"
+#include "platform/window.h"
+#include "shell/game_state.h"
+#include "stages/engine.h"
+#include "stages/stage1.h"
+
+namespace {
+
+void BringUpSprites() {
+    OpenWindow(0, 0, 0, kScreenWidth, kScreenHeight, "test", kWindowCentered);
+    OpenWindowedScreen(GetWindowHandle(0), 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0);
+    CreateAllSprites();
+}
+
+// The sound calls made while `step` runs, as "load 6", "volume 6 20", "play 6".
+template <typename Step>
+std::vector<std::string> SoundsOf(Step step) {
+    std::vector<std::string> sounds;
+    SetTraceSink(
+        [&](const std::string& line) {
+            const auto at = line.find(" sound ");
+            if (at != std::string::npos) sounds.push_back(line.substr(at + 7));
+        },
+        false);
+    step();
+    SetTraceSink(nullptr, false);
+    return sounds;
+}
+
+// All four enemies far away from everything, alive, heading right.
+void ParkEnemiesFarAway() {
+    for (int k = 1; k <= kEnemies; ++k) {
+        EnemyX[k] = -600, EnemyY[k] = -600 - 100 * k;
+        EnemyDir[k] = kDirRight, EnemySpeed[k] = 3;
+        EnemyDying[k] = 0, EnemyFade[k] = 255;
+    }
+}
+
+TEST(Stage1Enemies, TheTreesAndTheHoleTurnThemByThePlayersShape) {
+    BringUpSprites();
+    LayOutStage1Field();
+    HoleX = 340, HoleY = 200;
+    // The test shape is the player's right-facing ghost: the crown is 47 wide, the camo 42.
+    const struct {
+        int player_sprite;
+        std::int32_t x, y;
+        int dir_before, dir_after;
+    } cases[] = {
+        {SPR_CROWN_RIGHT, 450 - 46, 320, kDirRight, kDirUp},     // one pixel into tree A
+        {SPR_CROWN_RIGHT, 450 - 47, 320, kDirRight, kDirRight},  // edges touching only
+        {SPR_CAMO_RIGHT, 450 - 42, 320, kDirRight, kDirRight},   // the smaller ghost turns later
+        {SPR_CAMO_RIGHT, 450 - 41, 320, kDirRight, kDirUp},
+        {SPR_CAMO_RIGHT, 500, 301 + 104, kDirLeft, kDirDown},  // the tree's lowest row
+        {SPR_CAMO_RIGHT, 500, 301 + 105, kDirLeft, kDirLeft},
+        {SPR_CAMO_RIGHT, 100, 100, kDirUp, kDirRight},  // tree B
+        {SPR_CAMO_RIGHT, 100, 100, kDirDown, kDirLeft},
+        {SPR_CROWN_RIGHT, 340, 200, kDirDown, kDirLeft},  // over the hole's middle
+        {SPR_CROWN_RIGHT, 600, 450, kDirDown, kDirDown},  // open meadow
+    };
+    for (const auto& c : cases) {
+        PlayerSpriteRight = static_cast<std::int8_t>(c.player_sprite);
+        ParkEnemiesFarAway();
+        EnemyX[3] = c.x, EnemyY[3] = c.y;
+        EnemyDir[3] = static_cast<std::int8_t>(c.dir_before);
+        EnemyDying[3] = 1;  // dying or not, an enemy is turned
+        TurnEnemies();
+        EXPECT_EQ(EnemyDir[3], c.dir_after)
+            << "sprite " << c.player_sprite << " at " << c.x << "," << c.y;
+        for (int k : {1, 2, 4}) EXPECT_EQ(EnemyDir[k], kDirRight) << "enemy " << k;
+    }
+}
+
+TEST(Stage1Enemies, ABoltOverAnEnemyScoresEveryFrameUnlessPaused) {
+    BringUpSprites();
+    EnemySpriteRight = SPR_CAMO_RIGHT, EnemySpriteLeft = SPR_CAMO_LEFT;  // 42 wide
+    // Fired right at the enemy's height from a few starting places: 5 or 6 frames of overlap.
+    for (std::int32_t start = 300; start < 312; ++start) {
+        ParkEnemiesFarAway();
+        EnemyX[1] = 400, EnemyY[1] = 300;
+        ShotX = start, ShotY = 310, ShotDir = kDirRight;
+        Score = 0, Paused = 0, SoundMode = 0;
+        while (ShotDir != 0) {
+            MoveBolt();
+            TestBoltHits();
+        }
+        EXPECT_GE(Score, 5) << "from " << start;
+        EXPECT_LE(Score, 6) << "from " << start;
+        EXPECT_EQ(EnemyDying[1], 1);
+    }
+    // While paused the hit sounds and sets the enemy dying, but gives nothing.
+    ParkEnemiesFarAway();
+    EnemyX[2] = 400, EnemyY[2] = 300;
+    ShotX = 410, ShotY = 310, ShotDir = kDirLeft;
+    Score = 0, Paused = 1, SoundMode = 1;
+    EXPECT_EQ(SoundsOf([] { TestBoltHits(); }),
+              (std::vector<std::string>{"load 6", "volume 6 20", "play 6"}));
+    EXPECT_EQ(Score, 0);
+    EXPECT_EQ(EnemyDying[2], 1);
+    Paused = 0, SoundMode = 0;
+}
+
+TEST(Stage1Enemies, AnEnemyInTheHoleSinksTwiceAsFast) {
+    BringUpSprites();
+    EnemySpriteRight = SPR_CAMO_RIGHT, EnemySpriteLeft = SPR_CAMO_LEFT;
+    HoleX = 340, HoleY = 200;
+    const struct {
+        bool paused_after_fall;
+        int respawn_frame;
+        int points;
+    } cases[] = {
+        {false, 65, 1},  // the dying fade's own step respawns it, with its point
+        {true, 128, 0},  // paused, the hole's step alone, and no point
+    };
+    for (const auto& c : cases) {
+        ParkEnemiesFarAway();
+        EnemyX[1] = 345, EnemyY[1] = 205;
+        Score = 0, SoundMode = 0;
+        int frame = 0;
+        while (EnemyDying[1] == 1 || frame == 0) {
+            ++frame;
+            Paused = (c.paused_after_fall && frame > 1) ? 1 : 0;
+            if (Paused == 0) FadeDyingEnemies();
+            if (EnemyX[1] == -100) break;
+            TestEnemiesInHole();
+            ASSERT_GE(EnemyFade[1], 1);
+            ASSERT_LT(frame, 300);
+        }
+        EXPECT_EQ(frame, c.respawn_frame) << "paused " << c.paused_after_fall;
+        EXPECT_EQ(Score, c.points);
+        EXPECT_EQ(EnemyX[1], -100);
+        EXPECT_EQ(EnemyY[1], -100);
+        EXPECT_EQ(EnemyFade[1], 255);
+        EXPECT_EQ(EnemyDying[1], 0);
+    }
+    Paused = 0;
+    // Every frame in the hole restarts the fall sound, in effects mode only.
+    ParkEnemiesFarAway();
+    EnemyX[4] = 345, EnemyY[4] = 205;
+    SoundMode = 1;
+    EXPECT_EQ(SoundsOf([] { TestEnemiesInHole(); }),
+              (std::vector<std::string>{"load 1", "volume 1 12", "play 1"}));
+    SoundMode = 2;
+    EXPECT_TRUE(SoundsOf([] { TestEnemiesInHole(); }).empty());
+    SoundMode = 0;
+}
+
+TEST(Stage1Pickups, BonusItemsInTheirWindowOnly) {
+    BringUpSprites();
+    PlayerSpriteRight = SPR_CROWN_RIGHT;
+    PlayerX = 600, PlayerY = 300;
+    const struct {
+        int item;
+        std::int32_t frame;  // FrameCounter, the item appearing at 1000
+        int points;
+        int flask_slot;  // 0: none
+        int time_base;
+        std::vector<std::string> sounds;  // in sound mode 1
+    } cases[] = {
+        {1, 1000, 0, 0, 61, {}},  // the window has not opened
+        {1, 1001, 170, 1, 61, {"load 5", "volume 5 18", "play 5"}},
+        {2, 1399, 50, 0, 71, {"load 7", "volume 7 14", "play 7"}},  // the clock, last frame
+        {2, 1400, 0, 0, 61, {}},                                    // closed
+        {3, 1200, 120, 3, 61, {"load 5", "volume 5 18", "play 5"}},
+        {4, 1200, 150, 2, 61, {"load 5", "volume 5 18", "play 5"}},
+        {5, 1200, 100, 4, 61, {"load 5", "volume 5 18", "play 5"}},
+    };
+    for (const auto& c : cases) {
+        for (int k = 1; k <= kBonusItems; ++k) {
+            BonusX[k] = -500, BonusY[k] = -500, BonusAppearFrame[k] = 1000, BonusTaken[k] = 0;
+        }
+        for (int s = 1; s <= kFlaskSlots; ++s) FlaskSlot[s] = 0;
+        BonusX[c.item] = 610, BonusY[c.item] = 310;
+        FrameCounter = c.frame, TimeBase = 61, Score = 0, SoundMode = 1;
+        Paused = 1;  // taken also while paused
+        EXPECT_EQ(SoundsOf([] { TakeBonusItems(); }), c.sounds) << "item " << c.item;
+        EXPECT_EQ(Score, c.points) << "item " << c.item << " at " << c.frame;
+        EXPECT_EQ(TimeBase, c.time_base);
+        for (int s = 1; s <= kFlaskSlots; ++s)
+            EXPECT_EQ(FlaskSlot[s], s == c.flask_slot ? 1 : 0) << "item " << c.item;
+        // Taken once per stage.
+        TakeBonusItems();
+        EXPECT_EQ(Score, c.points);
+    }
+    // The clock sounds with the music too; the flasks only in effects mode.
+    const struct {
+        int item;
+        int mode;
+        bool sounds;
+    } modes[] = {{2, 2, true}, {2, 0, false}, {1, 2, false}};
+    for (const auto& m : modes) {
+        for (int k = 1; k <= kBonusItems; ++k) BonusTaken[k] = 0, BonusX[k] = -500;
+        BonusX[m.item] = 610, BonusY[m.item] = 310;
+        FrameCounter = 1200, SoundMode = static_cast<std::int8_t>(m.mode);
+        EXPECT_EQ(SoundsOf([] { TakeBonusItems(); }).empty(), !m.sounds)
+            << "item " << m.item << " mode " << m.mode;
+    }
+    Paused = 0, SoundMode = 0;
+}
+
+TEST(Stage1Pickups, TimedEventsScoreOnceInTheirFrame) {
+    const struct {
+        std::int32_t frames[3];
+        std::int32_t frame;
+        int points;
+        std::vector<std::string> sounds;  // sound mode 2 plays them too
+    } cases[] = {
+        {{700, 800, 900}, 699, 0, {}},
+        {{700, 800, 900}, 700, 1, {"load 14", "volume 14 25", "play 14"}},
+        {{700, 800, 900}, 900, 1, {"load 15", "volume 15 20", "play 15"}},
+        {{650, 650, 650},
+         650,
+         3,
+         {"load 14", "volume 14 25", "play 14", "load 14", "volume 14 25", "play 14", "load 15",
+          "volume 15 20", "play 15"}},
+    };
+    for (const auto& c : cases) {
+        for (int k = 1; k <= kTimedEvents; ++k) TimedEventFrame[k] = c.frames[k - 1];
+        FrameCounter = c.frame, Score = 0, SoundMode = 2;
+        EXPECT_EQ(SoundsOf([] { CheckTimedEvents(); }), c.sounds) << "frame " << c.frame;
+        EXPECT_EQ(Score, c.points) << "frame " << c.frame;
+    }
+    SoundMode = 0;
+}
+
+TEST(Stage1Countdown, TheClockAdds917Frames) {
+    const struct {
+        std::int32_t frame_after_step;
+        std::int32_t time_left;
+    } cases[] = {{6508, 1}, {6509, 0}, {6600, 0}, {6601, -1}};
+    for (const auto& c : cases) {
+        TimeBase = 71, FrameStep = 1;
+        FrameCounter = c.frame_after_step - 1;
+        AdvanceStageClock();
+        EXPECT_EQ(TimeLeft, c.time_left) << "frame " << c.frame_after_step;
+    }
+    TimeBase = 61;
+}
+
+}  // namespace
