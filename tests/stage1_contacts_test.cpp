@@ -8,6 +8,8 @@
 
 #include "assets/sound_catalogue.h"
 #include "assets/sprite_catalogue.h"
+#include "platform/internal.h"
+#include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/sprites.h"
 #include "platform/trace.h"
@@ -15,6 +17,7 @@
 #include "shell/game_state.h"
 #include "stages/engine.h"
 #include "stages/stage1.h"
+#include "tests/headless.h"
 
 namespace {
 
@@ -246,6 +249,92 @@ TEST(Stage1Countdown, TheClockAdds917Frames) {
         EXPECT_EQ(TimeLeft, c.time_left) << "frame " << c.frame_after_step;
     }
     TimeBase = 61;
+}
+
+TEST(Stage1SetUp, DrawsItsRandomNumbersInTheirOrder) {
+    // The costume (again while it names the player's own character), the three timed events,
+    // the hole (x before y, both again on a refusal), the two toadstools, the five bottles and
+    // the five bonus items, each bonus item's appear frame right after its place.
+    BringUpSprites();
+    SoundMode = 0;
+    ChosenCharacter = 5;  // roll 4 would name the player's geisha
+    const auto place = [](std::int32_t& x, std::int32_t& y, bool (*accepts)(std::int32_t)) {
+        do {
+            x = RandomBetween(700, 100);
+            y = RandomBetween(450, 100);
+        } while (!accepts(x));
+    };
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        ReseedRandom(seed);
+        SetUpStage1();
+        const int next_after_set_up = RandomBetween(1000000, 0);
+        ReseedRandom(seed);
+        int roll;
+        do roll = RandomBetween(10, 1);
+        while (roll == 4);
+        ASSERT_EQ(EnemyCostumeRoll, roll) << seed;
+        for (int i = 1; i <= 3; ++i) ASSERT_EQ(TimedEventFrame[i], RandomBetween(5500, 500));
+        std::int32_t x, y;
+        place(x, y, HoleRuleAccepts);
+        ASSERT_EQ(HoleX, x) << seed;
+        ASSERT_EQ(HoleY, y) << seed;
+        for (int i = 1; i <= 2; ++i) {
+            place(x, y, ItemRuleAccepts);
+            ASSERT_EQ(SceneryEX[i], x) << "toadstool " << i;
+            ASSERT_EQ(SceneryEY[i], y) << "toadstool " << i;
+        }
+        for (int k = 1; k <= 5; ++k) {
+            place(x, y, ItemRuleAccepts);
+            ASSERT_EQ(BottleX[k], x) << "bottle " << k;
+            ASSERT_EQ(BottleY[k], y) << "bottle " << k;
+        }
+        for (int k = 1; k <= 5; ++k) {
+            place(x, y, ItemRuleAccepts);
+            ASSERT_EQ(BonusX[k], x) << "bonus item " << k;
+            ASSERT_EQ(BonusY[k], y) << "bonus item " << k;
+            ASSERT_EQ(BonusAppearFrame[k], RandomBetween(5500, 500)) << "bonus item " << k;
+        }
+        ASSERT_EQ(RandomBetween(1000000, 0), next_after_set_up) << "nothing else drawn";
+    }
+}
+
+TEST(Stage1SetUp, WhatTheMeadowKeepsFromBefore) {
+    // Left by the stage before: a pause, a fading +500 and +200 display, the enemies' facings.
+    const HeadlessRun run = RunHeadless({"--start", "RunStage1",
+                                         "--draws", "--state",
+                                         "--set",   "ChosenCharacter=1",
+                                         "--set",   "Lives=5",
+                                         "--set",   "EnemySpeedMin=3",
+                                         "--set",   "EnemySpeedMax=7",
+                                         "--set",   "Paused=1",
+                                         "--set",   "FrameStep=0",
+                                         "--set",   "FlaskSetShown=1",
+                                         "--set",   "FlaskSetFade=255",
+                                         "--set",   "BottleSetShown=1",
+                                         "--set",   "BottleSetFade=255",
+                                         "--set",   "EnemyFacing[1]=2",
+                                         "--set",   "EnemyFacing[3]=1",
+                                         "--seed",  "2"},
+                                        "122\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(StateValue(run, "Paused"), "0") << "every meadow starts running";
+    EXPECT_EQ(StateValue(run, "FrameStep"), "1");
+    EXPECT_EQ(StateValue(run, "BottleSetShown"), "0") << "the +200 display is gone at once";
+    EXPECT_EQ(StateValue(run, "FlaskSetShown"), "1") << "the +500 display fades on, unseen";
+    EXPECT_EQ(StateValue(run, "FlaskSetFade"), std::to_string(255 - 2 * 122));
+    // In the first drawn frame the waiting enemies stand at (5, 5) with the facings they had.
+    const std::string enemies_left = StateValue(run, "EnemySpriteLeft");
+    const std::string enemies_right = StateValue(run, "EnemySpriteRight");
+    std::vector<std::string> drawn_at_5_5;
+    for (const std::string& line : LinesWithEvent(run, "draw ")) {
+        if (FrameOf(line) != 121) continue;
+        const std::string draw = line.substr(line.find(" draw ") + 6);
+        if (draw.find(" 5 5 ") != std::string::npos) drawn_at_5_5.push_back(draw);
+    }
+    EXPECT_EQ(drawn_at_5_5,
+              (std::vector<std::string>{enemies_left + " 5 5 255", enemies_right + " 5 5 255"}));
+    EXPECT_TRUE(LinesWithEvent(run, "draw 128 469 574").size() >= 1)
+        << "the +500 caption is drawn once the field shows";
 }
 
 }  // namespace
