@@ -4,7 +4,7 @@
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 
 add_library(pelloran_synth STATIC tools/synth/synth.cpp tools/synth/writers.cpp
-                                  tools/synth/piece.cpp)
+                                  tools/synth/render_sound.cpp)
 target_include_directories(pelloran_synth PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(pelloran_synth PUBLIC PkgConfig::VORBISENC)
 # Rendering is arithmetic-heavy: keep it quick even in a debug build.

@@ -5,33 +5,6 @@
 
 namespace {
 
-// Stands in until a backend installs itself: no window, no keys, no sound, no waiting.
-class NullDevice final : public Device {
-  public:
-    void DesktopSize(int& width, int& height) override {
-        width = 1920;
-        height = 1080;
-    }
-    bool OpenWindow(int, int, int, int, const std::string&, bool) override { return true; }
-    void SetWindowTitle(const std::string&) override {}
-    void WindowPosition(int& x, int& y) override { x = y = 0; }
-    void CloseWindow() override {}
-    int PollEvent() override { return 0; }
-    bool OpenScreen(int, int) override { return true; }
-    void CloseScreen() override {}
-    void Present(const std::uint32_t*, int, int, long) override {}
-    bool ReadKeys(std::uint8_t keys[256]) override {
-        for (int i = 0; i < 256; ++i) keys[i] = 0;
-        return true;
-    }
-    bool OpenAudio(Mixer&) override { return false; }
-    void CloseAudio() override {}
-    void LockAudio() override {}
-    void UnlockAudio() override {}
-    void Sleep(int) override {}
-    std::uint64_t RandomSeed() override { return 1; }
-};
-
 NullDevice null_device;
 Device* current = &null_device;
 

@@ -564,7 +564,7 @@ namespace {
 
 // A desktop of 1920 x 1080 whose window system draws a frame of 4 pixels and a 30-pixel
 // caption around a window, told either at once or only after the window first stands there.
-class FramedDevice final : public Device {
+class FramedDevice final : public NullDevice {
   public:
     explicit FramedDevice(bool borders_known_before) : known_(borders_known_before) {}
     std::vector<std::pair<int, int>> placed;  // every position the window was put at
@@ -579,23 +579,7 @@ class FramedDevice final : public Device {
         left = right = bottom = known_ ? 4 : 0;
         top = known_ ? 30 : 0;
     }
-    void SetWindowTitle(const std::string&) override {}
     void WindowPosition(int& x, int& y) override { x = x_, y = y_; }
-    void CloseWindow() override {}
-    int PollEvent() override { return 0; }
-    bool OpenScreen(int, int) override { return true; }
-    void CloseScreen() override {}
-    void Present(const std::uint32_t*, int, int, long) override {}
-    bool ReadKeys(std::uint8_t keys[256]) override {
-        for (int i = 0; i < 256; ++i) keys[i] = 0;
-        return true;
-    }
-    bool OpenAudio(Mixer&) override { return false; }
-    void CloseAudio() override {}
-    void LockAudio() override {}
-    void UnlockAudio() override {}
-    void Sleep(int) override {}
-    std::uint64_t RandomSeed() override { return 1; }
 
   private:
     bool known_;

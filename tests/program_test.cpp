@@ -22,28 +22,13 @@
 namespace {
 
 // Records the device calls of the end path.
-class RecordingDevice final : public Device {
+class RecordingDevice final : public NullDevice {
   public:
     std::vector<std::string> calls;
-    void DesktopSize(int& w, int& h) override { w = 1920, h = 1080; }
-    bool OpenWindow(int, int, int, int, const std::string&, bool) override { return true; }
-    void SetWindowTitle(const std::string&) override {}
-    void WindowPosition(int& x, int& y) override { x = y = 0; }
     void CloseWindow() override { calls.push_back("close window"); }
-    int PollEvent() override { return 0; }
-    bool OpenScreen(int, int) override { return true; }
     void CloseScreen() override { calls.push_back("close screen"); }
-    void Present(const std::uint32_t*, int, int, long) override {}
-    bool ReadKeys(std::uint8_t keys[256]) override {
-        for (int i = 0; i < 256; ++i) keys[i] = 0;
-        return true;
-    }
     bool OpenAudio(Mixer&) override { return true; }
     void CloseAudio() override { calls.push_back("close audio"); }
-    void LockAudio() override {}
-    void UnlockAudio() override {}
-    void Sleep(int) override {}
-    std::uint64_t RandomSeed() override { return 3; }
 };
 
 }  // namespace
