@@ -154,10 +154,12 @@ int StringsEqual(const std::string& a, const std::string& b) {
 }
 
 std::int32_t TruncateToInteger(double x) {
-    if (std::isnan(x)) return 0;
-    if (x >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    if (x <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(x);
+    // Cut to 64 bits first and keep the low 32, as a 32-bit store of the whole number would;
+    // what has no 64-bit value (NaN, the infinities, beyond +-2^63) gives 0.
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (!(x > -kTwoTo63 && x < kTwoTo63)) return 0;
+    const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(x));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
 }
 
 double Power(double base, double exponent) {

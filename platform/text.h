@@ -26,6 +26,7 @@ std::int64_t ParseInteger(const std::string& text);
 std::string MakeSpaces(int count);
 int StringsEqual(const std::string& a, const std::string& b);
 
-// Cut toward zero to 32 bits; NaN gives 0 and out-of-range values saturate.
+// Cut toward zero to a signed 32-bit value: the low 32 bits of the whole number; NaN, the
+// infinities and values beyond the 64-bit range give 0.
 std::int32_t TruncateToInteger(double x);
 double Power(double base, double exponent);

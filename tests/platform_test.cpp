@@ -468,11 +468,19 @@ TEST(Numbers, TruncateToIntegerIsDefinedEverywhere) {
     EXPECT_EQ(TruncateToInteger(-2.7), -2);
     EXPECT_EQ(TruncateToInteger(2.7), 2);
     EXPECT_EQ(TruncateToInteger(std::nan("")), 0);
-    EXPECT_EQ(TruncateToInteger(1e300), INT32_MAX);
-    EXPECT_EQ(TruncateToInteger(-1e300), INT32_MIN);
-    EXPECT_EQ(TruncateToInteger(HUGE_VAL), INT32_MAX);
-    EXPECT_EQ(TruncateToInteger(-HUGE_VAL), INT32_MIN);
+    EXPECT_EQ(TruncateToInteger(-0.9), 0);
     EXPECT_EQ(TruncateToInteger(2147483647.9), INT32_MAX);
+    EXPECT_EQ(TruncateToInteger(-2147483648.5), INT32_MIN);
+    // Beyond 32 bits the low 32 bits of the whole number stay.
+    EXPECT_EQ(TruncateToInteger(2147483648.0), INT32_MIN);
+    EXPECT_EQ(TruncateToInteger(4294967297.5), 1);
+    EXPECT_EQ(TruncateToInteger(-200000000000.0), 1863462912);
+    // No 64-bit value at all: 0.
+    EXPECT_EQ(TruncateToInteger(1e300), 0);
+    EXPECT_EQ(TruncateToInteger(-1e300), 0);
+    EXPECT_EQ(TruncateToInteger(HUGE_VAL), 0);
+    EXPECT_EQ(TruncateToInteger(-HUGE_VAL), 0);
+    EXPECT_EQ(TruncateToInteger(9223372036854775808.0), 0);
 }
 
 TEST(Random, RangesAreInclusiveAndTheMaximumComesFirst) {

@@ -241,10 +241,10 @@ TEST(WindowTitle, ABestOfZeroShowsZeroPercent) {
 
 TEST(WindowTitle, APercentageBeyond32BitsStaysDefined) {
     // A best of 1 against a score far below it: the product leaves the 32-bit range, and the
-    // conversion saturates instead of being undefined.
+    // conversion keeps the low 32 bits of the whole number instead of being undefined.
     for (int i = 1; i <= 10; ++i) HiscoreScores[i] = 1;
     Score = -2000000000;
-    EXPECT_EQ(PlayTitle(), " TopScore: -2147483648 %    Table: None");
+    EXPECT_EQ(PlayTitle(), " TopScore: 1863462912 %    Table: None");
     EXPECT_EQ(TruncateToInteger(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 

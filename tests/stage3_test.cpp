@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assets/sprite_catalogue.h"
+#include "platform/internal.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"
 #include "stages/engine.h"
@@ -107,6 +108,9 @@ struct SnailStep {
 };
 
 TEST_F(IslandTest, ASnailCrawlsTurnsAtTheSidesAndAtTheHeadAndChangesRowsAPixelAtATime) {
+    // A turn draws the next row at random; with a fixed seed no draw lands on the row the
+    // snail is already on, which would skip the row change this table expects.
+    ReseedRandom(1);
     const SnailStep steps[] = {
         {"crawls right", 100, 100, 0, 4, 0, 104, 100, 0},
         {"reaches the right side and turns there", 705, 100, 0, 5, 0, 710, -1, 2},
