@@ -1,7 +1,10 @@
 // The stone field: the crosses and their drain, the cycle bonus, and whole runs of stage 5.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/internal.h"
+#include "platform/random.h"
 #include "shell/game_state.h"
 #include "stages/engine.h"
 #include "stages/stage5.h"
@@ -160,4 +163,128 @@ TEST(StoneFieldRun, ANegativeScoreShowsWithoutItsSignInTheBarAndAsZeroPercent) {
     EXPECT_GE(IndexOfLine(run, "56 draw 23 688 571 255"), 0) << "the 3 in the second place";
     EXPECT_TRUE(LinesMatching(run, "56 draw [0-9]+ 671 571 255").empty()) << "no minus sign";
     EXPECT_GE(IndexOfLine(run, "56 title  TopScore: 0 %    Table: None"), 0);
+}
+
+TEST(StoneField, TheSetUpDrawsItsRandomNumbersInTheirOrder) {
+    // The costume first (drawn again while it names the player's own character), the three
+    // timed events, the ten crosses (all ten again while one stands in the start corner), the
+    // scenery lists G, C, D, E and A (x before y), then the bottles and the bonus items, each
+    // bonus item's appear frame right after its place.
+    const std::int8_t sound_mode = SoundMode;
+    const std::int8_t character = ChosenCharacter;
+    SoundMode = 0;
+    ChosenCharacter = 10;  // roll 9 would name the player's punk
+    bool redrawn_seen = false;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        ReseedRandom(seed);
+        SetUpStage5();
+        ReseedRandom(seed);
+        int roll;
+        do roll = RandomBetween(10, 1);
+        while (roll == 9);
+        ASSERT_EQ(EnemyCostumeRoll, roll) << seed;
+        for (int i = 1; i <= 3; ++i) ASSERT_EQ(TimedEventFrame[i], RandomBetween(5500, 500));
+        std::int32_t cross_x[kCrosses + 1], cross_y[kCrosses + 1];
+        for (int attempt = 1;; ++attempt) {
+            bool clear = true;
+            for (int k = 1; k <= kCrosses; ++k) {
+                cross_x[k] = RandomBetween(770, 45);
+                cross_y[k] = RandomBetween(540, 50);
+                clear = clear && !(cross_x[k] > 700 && cross_y[k] > 460);
+            }
+            if (clear) break;
+            redrawn_seen = true;
+        }
+        for (int k = 1; k <= kCrosses; ++k) {
+            ASSERT_EQ(SceneryFX[k], cross_x[k]) << "cross " << k << ", seed " << seed;
+            ASSERT_EQ(SceneryFY[k], cross_y[k]) << "cross " << k << ", seed " << seed;
+        }
+        struct List {
+            const std::int32_t* xs;
+            const std::int32_t* ys;
+            int count;
+            const char* name;
+        };
+        const List lists[] = {{SceneryGX, SceneryGY, 7, "standing stones"},
+                              {SceneryCX, SceneryCY, 3, "small stones"},
+                              {SceneryDX, SceneryDY, 2, "stone blocks"},
+                              {SceneryEX, SceneryEY, 5, "mushrooms"},
+                              {SceneryAX, SceneryAY, 15, "rubble"}};
+        for (const List& list : lists) {
+            for (int i = 1; i <= list.count; ++i) {
+                ASSERT_EQ(list.xs[i], RandomBetween(700, 45)) << list.name << " " << i;
+                ASSERT_EQ(list.ys[i], RandomBetween(540, 50)) << list.name << " " << i;
+            }
+        }
+        const auto place = [](std::int32_t& x, std::int32_t& y) {
+            do {
+                x = RandomBetween(700, 100);
+                y = RandomBetween(450, 100);
+            } while (y > 198 && y < 290);
+        };
+        for (int k = 1; k <= 5; ++k) {
+            std::int32_t x, y;
+            place(x, y);
+            ASSERT_EQ(BottleX[k], x) << "bottle " << k;
+            ASSERT_EQ(BottleY[k], y) << "bottle " << k;
+        }
+        for (int k = 1; k <= 5; ++k) {
+            std::int32_t x, y;
+            place(x, y);
+            ASSERT_EQ(BonusX[k], x) << "bonus item " << k;
+            ASSERT_EQ(BonusY[k], y) << "bonus item " << k;
+            ASSERT_EQ(BonusAppearFrame[k], RandomBetween(5500, 500)) << "bonus item " << k;
+        }
+    }
+    EXPECT_TRUE(redrawn_seen) << "some seed should need the crosses drawn again";
+    SoundMode = sound_mode;
+    ChosenCharacter = character;
+}
+
+TEST(StoneFieldRun, AfterTheLastLifeTheFieldDarkensFor46FramesBeforeTheGameOver) {
+    // With seed 1 an enemy catches the standing ghost; with no life in reserve the frame in
+    // which the fade ends shows the field for the last time. Then the clear colour alone sinks
+    // one step a frame from (55, 55, 28), blue resting at 0, and the game-over screen comes in
+    // the 47th frame of the fade-out, once green is below 10.
+    const HeadlessRun run =
+        RunStage("RunStage5", {"--seed", "1", "--draws", "--set", "Lives=0"}, "1500\n");
+    const std::vector<std::string> fading = LinesMatching(run, "[0-9]+ draw 1 -?[0-9]+ -?[0-9]+ 1");
+    ASSERT_EQ(fading.size(), 1u) << "the dying ghost's last image, at intensity 1";
+    const long last_shown = FrameOf(fading[0]) + 1;  // draws carry the frame number less one
+    const std::vector<std::string> screens = LinesWithEvent(run, "screen ");
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[1], std::to_string(last_shown + 46) + " screen RunGameOver");
+    for (int frame = 2; frame <= 47; ++frame) {
+        const int level = 57 - frame;
+        const int blue = std::max(0, 30 - frame);
+        const std::string clear = std::to_string(last_shown + frame - 2) + " clear " +
+                                  std::to_string(level) + " " + std::to_string(level) + " " +
+                                  std::to_string(blue);
+        ASSERT_GE(IndexOfLine(run, clear), 0) << clear;
+    }
+    EXPECT_TRUE(LinesMatching(run, std::to_string(last_shown) + " draw .*").empty())
+        << "nothing of the field is drawn after the last life";
+}
+
+TEST(StoneFieldRun, PauseAndEscTakeTheirTurnsInOneFrame) {
+    struct KeyCase {
+        const char* script;
+        const char* paused_at_title;
+        std::size_t clicks;
+        std::size_t waits;
+        const char* rule;
+    };
+    const KeyCase cases[] = {
+        {"100\n1 Esc\n3\n", "0", 0, 1, "Esc while playing waits once and leaves"},
+        {"100\n1 P Esc\n3\n", "1", 1, 2, "P with Esc pauses first; the title finds the pause"},
+        {"100\n1 P\n3\n1 Esc\n3\n", "0", 2, 3, "Esc while paused ends the pause, then leaves"},
+    };
+    for (const KeyCase& c : cases) {
+        const HeadlessRun run =
+            RunStage("RunStage5", {"--state", "--set", "SoundMode=1"}, c.script);
+        EXPECT_EQ(LinesWithEvent(run, "screen RunTitleMenu").size(), 1u) << c.rule;
+        EXPECT_EQ(StateValue(run, "Paused"), c.paused_at_title) << c.rule;
+        EXPECT_EQ(LinesWithEvent(run, "sound play 10").size(), c.clicks) << c.rule;
+        EXPECT_EQ(LinesWithEvent(run, "delay 301").size(), c.waits) << c.rule;
+    }
 }
