@@ -8,6 +8,7 @@
 #include "shell/game_state.h"
 #include "stages/engine.h"
 #include "stages/stage4.h"
+#include "tests/band_placement.h"
 #include "tests/stage_runs.h"
 
 namespace {
@@ -168,25 +169,7 @@ TEST(WalledYard, TheSetUpDrawsItsRandomNumbersInTheirOrder) {
             ASSERT_EQ(SceneryEX[i], RandomBetween(689, 45)) << "mushrooms " << i;
             ASSERT_EQ(SceneryEY[i], i == 1 ? RandomBetween(230, 50) : RandomBetween(480, 295));
         }
-        const auto place = [](std::int32_t& x, std::int32_t& y) {
-            do {
-                x = RandomBetween(700, 100);
-                y = RandomBetween(450, 100);
-            } while (y > 198 && y < 290);
-        };
-        for (int k = 1; k <= 5; ++k) {
-            std::int32_t x, y;
-            place(x, y);
-            ASSERT_EQ(BottleX[k], x) << "bottle " << k;
-            ASSERT_EQ(BottleY[k], y) << "bottle " << k;
-        }
-        for (int k = 1; k <= 5; ++k) {
-            std::int32_t x, y;
-            place(x, y);
-            ASSERT_EQ(BonusX[k], x) << "bonus item " << k;
-            ASSERT_EQ(BonusY[k], y) << "bonus item " << k;
-            ASSERT_EQ(BonusAppearFrame[k], RandomBetween(5500, 500)) << "bonus item " << k;
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectPickupsPlacedOutsideWallBand()) << "seed " << seed;
     }
     SoundMode = sound_mode;
     ChosenCharacter = character;

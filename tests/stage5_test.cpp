@@ -8,6 +8,7 @@
 #include "shell/game_state.h"
 #include "stages/engine.h"
 #include "stages/stage5.h"
+#include "tests/band_placement.h"
 #include "tests/stage_runs.h"
 
 namespace {
@@ -216,25 +217,7 @@ TEST(StoneField, TheSetUpDrawsItsRandomNumbersInTheirOrder) {
                 ASSERT_EQ(list.ys[i], RandomBetween(540, 50)) << list.name << " " << i;
             }
         }
-        const auto place = [](std::int32_t& x, std::int32_t& y) {
-            do {
-                x = RandomBetween(700, 100);
-                y = RandomBetween(450, 100);
-            } while (y > 198 && y < 290);
-        };
-        for (int k = 1; k <= 5; ++k) {
-            std::int32_t x, y;
-            place(x, y);
-            ASSERT_EQ(BottleX[k], x) << "bottle " << k;
-            ASSERT_EQ(BottleY[k], y) << "bottle " << k;
-        }
-        for (int k = 1; k <= 5; ++k) {
-            std::int32_t x, y;
-            place(x, y);
-            ASSERT_EQ(BonusX[k], x) << "bonus item " << k;
-            ASSERT_EQ(BonusY[k], y) << "bonus item " << k;
-            ASSERT_EQ(BonusAppearFrame[k], RandomBetween(5500, 500)) << "bonus item " << k;
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectPickupsPlacedOutsideWallBand()) << "seed " << seed;
     }
     EXPECT_TRUE(redrawn_seen) << "some seed should need the crosses drawn again";
     SoundMode = sound_mode;
