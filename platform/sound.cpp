@@ -176,20 +176,31 @@ bool ParseWave(const std::uint8_t* data, std::size_t size, SoundData& out) {
     return false;
 }
 
-bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out, std::size_t max_bytes) {
-    if (!data || size == 0) return false;
-    MemoryStream stream{data, size, 0};
+namespace {
+
+// Opens the stream over the bytes in memory and takes its channel count and rate; false (and
+// nothing left open) when it is no usable Ogg Vorbis stream.
+bool OpenOgg(MemoryStream& stream, OggVorbis_File& file, SoundData& sound) {
+    if (!stream.data || stream.size == 0) return false;
     ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
-    OggVorbis_File file;
     if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return false;
     const vorbis_info* info = ov_info(&file, -1);
     if (!info || info->channels < 1 || info->rate <= 0) {
         ov_clear(&file);
         return false;
     }
-    SoundData sound;
     sound.channels = info->channels;
     sound.rate = static_cast<int>(info->rate);
+    return true;
+}
+
+}  // namespace
+
+bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out, std::size_t max_bytes) {
+    MemoryStream stream{data, size, 0};
+    OggVorbis_File file;
+    SoundData sound;
+    if (!OpenOgg(stream, file, sound)) return false;
     std::vector<char> bytes;
     char buffer[16384];
     int section = 0;
@@ -218,20 +229,15 @@ bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out, std::
 }
 
 bool MeasureOgg(const std::uint8_t* data, std::size_t size, SoundData& out, std::size_t max_bytes) {
-    if (!data || size == 0) return false;
     MemoryStream stream{data, size, 0};
-    ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
     OggVorbis_File file;
-    if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return false;
-    const vorbis_info* info = ov_info(&file, -1);
+    SoundData sound;
+    if (!OpenOgg(stream, file, sound)) return false;
     const ogg_int64_t frames = ov_pcm_total(&file, -1);
-    if (!info || info->channels < 1 || info->rate <= 0 || frames <= 0) {
+    if (frames <= 0) {
         ov_clear(&file);
         return false;
     }
-    SoundData sound;
-    sound.channels = info->channels;
-    sound.rate = static_cast<int>(info->rate);
     const std::size_t frame_bytes = 2 * static_cast<std::size_t>(sound.channels);
     const std::size_t kept_frames =
         std::min(static_cast<std::size_t>(frames), max_bytes / frame_bytes);

@@ -249,6 +249,27 @@ void DrawStage1() {
     DrawPauseSign();
 }
 
+void StepStage1Field() {
+    StepPlayer(kStage1);
+    CheckTimedEvents();
+    FadeInField(kStage1);
+    MoveBolt();
+    FadeDyingEnemies();
+    TurnEnemies();
+    WanderEnemies(kStage1);
+    TestPlayerInHole();
+    TakeBottles(kStage1);
+    PaySetBonuses();
+    FadeSetDisplays();
+}
+
+void TestStage1Contacts() {
+    TestEnemyTouches();
+    TestBoltHits();
+    TestEnemiesInHole();
+    TakeBonusItems();
+}
+
 Routine RunStage1() {
     SetUpStage1();
     for (;;) {
@@ -256,28 +277,13 @@ Routine RunStage1() {
         ClearToBackground();                 // B
         if (FieldHidden == 0) DrawStage1();  // C
         FlipBuffers();                       // D
-        if (Paused == 0) {                   // E
-            StepPlayer(kStage1);
-            CheckTimedEvents();
-            FadeInField(kStage1);
-            MoveBolt();
-            FadeDyingEnemies();
-            TurnEnemies();
-            WanderEnemies(kStage1);
-            TestPlayerInHole();
-            TakeBottles(kStage1);
-            PaySetBonuses();
-            FadeSetDisplays();
-        }
-        ReadKeyboard();  // F
+        if (Paused == 0) StepStage1Field();  // E
+        ReadKeyboard();                      // F
         ReadMoveKeys();
         FireBolt();
         if (LeaveOnEscape()) return Routine::RunTitleMenu;
         TogglePause(kStage1);
-        TestEnemyTouches();  // G
-        TestBoltHits();
-        TestEnemiesInHole();
-        TakeBonusItems();
+        TestStage1Contacts();                                            // G
         if (FadeOutAfterLastLife(kStage1)) return Routine::RunGameOver;  // H
         if (TimeRanOut()) return Routine::RunStage2;
         MakeStatusTexts();        // I

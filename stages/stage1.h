@@ -24,3 +24,7 @@ void TurnEnemies();
 void TestPlayerInHole();
 void TestEnemiesInHole();
 void DrawStage1();
+// E: everything that moves while the stage runs unpaused, in its order.
+void StepStage1Field();
+// G: touches, bolt hits, enemies in the hole, bonus items (these also while paused).
+void TestStage1Contacts();

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -105,4 +106,20 @@ inline std::string StateValue(const HeadlessRun& run, const std::string& name) {
     for (const std::string& line : run.lines)
         if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
     return "";
+}
+
+// The lines of a script that hold `total` snapshots at most, cut where the count runs out.
+inline std::string FirstSnapshots(const std::string& script, long total) {
+    std::string cut;
+    std::size_t at = 0;
+    while (total > 0 && at < script.size()) {
+        const std::size_t end = script.find('\n', at);
+        const std::string line = script.substr(at, end - at);
+        at = end + 1;
+        const long count = std::stol(line);
+        const std::string keys = line.substr(std::to_string(count).size());
+        cut += std::to_string(std::min(count, total)) + keys + "\n";
+        total -= std::min(count, total);
+    }
+    return cut;
 }

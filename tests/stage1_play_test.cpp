@@ -322,22 +322,6 @@ TEST(Stage1Play, SpeedsDrawnWithANewGamesBoundsAre3To6) {
 
 namespace {
 
-// Lines of a script holding `total` snapshots at most, cut where the count runs out.
-std::string FirstSnapshots(const std::string& script, long total) {
-    std::string cut;
-    std::size_t at = 0;
-    while (total > 0 && at < script.size()) {
-        const std::size_t end = script.find('\n', at);
-        const std::string line = script.substr(at, end - at);
-        at = end + 1;
-        const long count = std::stol(line);
-        const std::string keys = line.substr(std::to_string(count).size());
-        cut += std::to_string(std::min(count, total)) + keys + "\n";
-        total -= std::min(count, total);
-    }
-    return cut;
-}
-
 TEST(Stage1Play, AWholeGameFromTheTitleToTheHiscoreTable) {
     // Return on the first item, the crown ghost, then six falls into the hole.
     const std::string to_stage1 = "3\n1 Return\n2\n1 1\n";

@@ -48,22 +48,6 @@ std::string RoundOneScript(long total) {
     return script;
 }
 
-// Lines of a script holding `total` snapshots at most, cut where the count runs out.
-std::string FirstSnapshots(const std::string& script, long total) {
-    std::string cut;
-    std::size_t at = 0;
-    while (total > 0 && at < script.size()) {
-        const std::size_t end = script.find('\n', at);
-        const std::string line = script.substr(at, end - at);
-        at = end + 1;
-        const long count = std::stol(line);
-        const std::string keys = line.substr(std::to_string(count).size());
-        cut += std::to_string(std::min(count, total)) + keys + "\n";
-        total -= std::min(count, total);
-    }
-    return cut;
-}
-
 // From the meadow's start (735, 535) left to the hole's column, then up over its middle: the
 // crown falls for x in HoleX - 1 .. HoleX + 4.
 std::string WalkIntoTheHole(int hole_x) {
