@@ -345,3 +345,34 @@ TEST_F(SpritesTest, CreatingAllSpritesAgainGivesTheSamePictures) {
             << "sprite " << info.number;
     }
 }
+
+// The stages test these masks pixel by pixel and the recorded play scripts depend on every
+// contact, so the silhouettes of the ghosts, the hole and the snails are fixed: a picture
+// may be repainted inside them, never reshaped. Each mask is kept as its count of opaque
+// pixels and a 64-bit FNV-1a hash of its rows (one byte per pixel, 1 where opaque).
+TEST_F(SpritesTest, TheTestedMasksKeepTheirSilhouettes) {
+    struct Silhouette {
+        int number;
+        int opaque;
+        std::uint64_t hash;
+    };
+    const Silhouette silhouettes[] = {
+#include "fixtures/mask_silhouettes.inc"
+    };
+    std::set<int> seen;
+    for (const Silhouette& s : silhouettes) {
+        const Seen look = Look(s.number, true);
+        std::uint64_t hash = 14695981039346656037ull;
+        int opaque = 0;
+        for (bool bit : look.mask) {
+            hash = (hash ^ (bit ? 1u : 0u)) * 1099511628211ull;
+            opaque += bit;
+        }
+        EXPECT_EQ(opaque, s.opaque) << "sprite " << s.number;
+        EXPECT_EQ(hash, s.hash) << "sprite " << s.number;
+        seen.insert(s.number);
+    }
+    std::set<int> tested = kMaskSprites;
+    tested.erase(SPR_MUSHROOM);  // its mask is never tested
+    EXPECT_EQ(seen, tested);
+}
