@@ -226,9 +226,7 @@ TEST_F(SpritesTest, PlusAndMinusAreExactWhiteBars) {
 }
 
 TEST_F(SpritesTest, LetteringUsesOnlyTheFifteenGreysAndReachesWhite) {
-    std::set<int> numbers = kLettering;
-    numbers.insert(SPR_CREDITS_PAGE);
-    for (int number : numbers) {
+    for (int number : kLettering) {
         const Seen s = Look(number);
         int off_grey = 0;
         std::set<int> used;
@@ -241,6 +239,20 @@ TEST_F(SpritesTest, LetteringUsesOnlyTheFifteenGreysAndReachesWhite) {
         EXPECT_TRUE(used.count(255)) << "sprite " << number << " has no white stroke";
         EXPECT_GE(used.size(), 4u) << "sprite " << number << " has hard edges";
     }
+}
+
+// The credits page is lettered in pure white with hard edges: no grey of the other lettering.
+TEST_F(SpritesTest, TheCreditsPageIsWhiteOrTransparentOnly) {
+    const Seen page = Look(SPR_CREDITS_PAGE);
+    int white = 0, other = 0;
+    for (const Rgb& c : page.pixels) {
+        if (c == Rgb{255, 255, 255})
+            ++white;
+        else if (c.Opaque())
+            ++other;
+    }
+    EXPECT_EQ(other, 0);
+    EXPECT_GT(white, 5000) << "the page's lettering";
 }
 
 TEST_F(SpritesTest, GlyphsFillTheirBoxesButForThe8AndTheNarrowI) {

@@ -120,6 +120,27 @@ void StampLettering(cairo_surface_t* a8, Picture& pic, int ox, int oy) {
         }
 }
 
+// Hard-edged white lettering (the credits page): a pixel at least half covered is white
+// (255, 255, 255), every other pixel keeps what is there.
+void StampWhite(cairo_surface_t* a8, Picture& pic, int ox, int oy) {
+    cairo_surface_flush(a8);
+    const int w = cairo_image_surface_get_width(a8);
+    const int h = cairo_image_surface_get_height(a8);
+    const int stride = cairo_image_surface_get_stride(a8);
+    const unsigned char* data = cairo_image_surface_get_data(a8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int px = ox + x, py = oy + y;
+            if (data[y * stride + x] < 128 || px < 0 || py < 0 || px >= pic.width ||
+                py >= pic.height)
+                continue;
+            std::uint8_t* p = pic.At(px, py);
+            p[0] = p[1] = p[2] = 255;
+        }
+}
+
+using LetteringStamp = void (*)(cairo_surface_t*, Picture&, int, int);
+
 // ---------------------------------------------------------------------------------------
 // Lettering with the one hand-lettering face.
 
@@ -229,7 +250,7 @@ Picture LetteringSprite(const Font& font, const std::string& text, int w, int h,
 
 // Lettering at a font size with its baseline at (x, y), for the full-screen pages.
 void LetteringAt(const Font& font, Picture& pic, double x, double y, double size,
-                 const std::string& text) {
+                 const std::string& text, LetteringStamp stamp = StampLettering) {
     cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, pic.width, pic.height);
     cairo_t* cr = cairo_create(a8);
     UseFont(cr, font, size);
@@ -241,7 +262,7 @@ void LetteringAt(const Font& font, Picture& pic, double x, double y, double size
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
     cairo_destroy(cr);
-    StampLettering(a8, pic, 0, 0);
+    stamp(a8, pic, 0, 0);
     cairo_surface_destroy(a8);
 }
 
@@ -563,18 +584,22 @@ class Painter {
     //   rtext X Y SIZE "words"         the same, ending at X; ctext centred on X
     //   sprite N X Y                   sprite N's picture with its top left at (X, Y)
     //   key X Y W H LABEL              a key cap (LABEL up/down/left/right draws an arrow)
+    //   paint white                    the lettering after it in hard-edged white, no greys
     Picture Page(const std::string& file, int w, int h) {
         Picture pic(w, h);
+        LetteringStamp stamp = StampLettering;
         for (const auto& p : ReadLines(dir_ + "/" + file)) {
             auto num = [&](size_t i) { return std::stod(p.at(i)); };
             if (p[0] == "text") {
-                LetteringAt(font_, pic, num(1), num(2), num(3), p.at(4));
+                LetteringAt(font_, pic, num(1), num(2), num(3), p.at(4), stamp);
             } else if (p[0] == "rtext") {
                 LetteringAt(font_, pic, num(1) - TextAdvance(font_, num(3), p.at(4)), num(2),
-                            num(3), p.at(4));
+                            num(3), p.at(4), stamp);
             } else if (p[0] == "ctext") {
                 LetteringAt(font_, pic, num(1) - TextAdvance(font_, num(3), p.at(4)) / 2, num(2),
-                            num(3), p.at(4));
+                            num(3), p.at(4), stamp);
+            } else if (p[0] == "paint" && p.at(1) == "white") {
+                stamp = StampWhite;
             } else if (p[0] == "sprite") {
                 Stamp(pic, Get(std::stoi(p.at(1))), num(2), num(3));
             } else if (p[0] == "key") {
