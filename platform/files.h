@@ -21,12 +21,40 @@ std::string GetDataDirectory();
 void SetDataDirectory(const std::string& directory);
 
 // The hiscore file's safe forms (the loader and the writer use these instead of file 0).
+// What a read found: the lines, or that something is there that cannot be read.
+struct FileLines {
+    std::vector<std::string> lines;
+    bool readable = true;  // false: the path holds something that could not be read
+    std::string problem;   // then why, in a few words
+};
 // Reads at most max_bytes of a regular file, opened for reading only, and splits them into
 // lines ended as ReadLine ends them; the rest of a longer file counts as its end. A missing
-// file is created empty; anything that is not a regular file reads as no lines.
+// file reads as no lines; with create_missing it is created empty, as a regular file of its
+// own folder and never through a link. A file without read permission, a read error, a link
+// to nothing and anything that is not a regular file read as not readable, with no lines.
+FileLines ReadFileLines(const std::string& path, std::size_t max_bytes, bool create_missing);
+// The lines of ReadFileLines(path, max_bytes, true).
 std::vector<std::string> ReadLinesFromFile(const std::string& path, std::size_t max_bytes);
-// Writes the lines, each followed by CR LF, to a temporary file in path's folder, flushes and
-// syncs it, then renames it over path, keeping the old file's mode. A file that may not be
-// written is left alone. On any failure the temporary file is removed, the old file stays as
-// it was, and the result is false.
+// Writes the lines, each followed by CR LF, to a temporary file beside the file, flushes and
+// syncs it, then renames it over the file, keeping the old file's mode. A link is followed:
+// its target is replaced and the link stays. Temporary files of the same name left behind by
+// a save that was killed are removed first. A file that may not be read and written, or whose
+// mode has no write bit (even for root), is left alone, as is a link to nothing. On any
+// failure the temporary file is removed, the old file stays as it was, and the result is false.
 bool ReplaceFileWithLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Holds an exclusive lock on the folder of path while it lives, so that two games never
+// read, change and write the same file at once; waits for a game that holds it.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& path);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+// One line on standard error, after the program's name: what the player must know.
+void ReportProblem(const std::string& text);

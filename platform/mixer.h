@@ -50,6 +50,9 @@ std::int32_t VolumeLevelHundredths(int volume);
 // The amplitude factor a volume plays at: 10^(level / 20), 0 for volume 0.
 double VolumeGain(int volume);
 
+// The WAVE images taken: 1 to 8 channels at 1 to 384000 frames a second.
+inline constexpr std::uint32_t kMostWaveRate = 384000;
+inline constexpr std::uint16_t kMostWaveChannels = 8;
 // Parses a RIFF WAVE image of PCM samples. False, with out untouched, on anything malformed.
 bool ParseWave(const std::uint8_t* data, std::size_t size, SoundData& out);
 // Decodes a whole Ogg Vorbis stream of exactly size bytes, at most max_bytes of samples.

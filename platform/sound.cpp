@@ -144,7 +144,10 @@ bool ParseWave(const std::uint8_t* data, std::size_t size, SoundData& out) {
     const std::uint16_t channels = Read16(format + 2);
     const std::uint32_t rate = Read32(format + 4);
     const std::uint16_t bits = Read16(format + 14);
-    if (tag != 1 || channels < 1 || channels > 8 || rate == 0 || (bits != 16 && bits != 8))
+    // The mixer steps through a sound in frames of its rate, kept as an int: a rate beyond
+    // any real recording's is refused, as are more channels than a surround file has.
+    if (tag != 1 || channels < 1 || channels > kMostWaveChannels || rate < 1 ||
+        rate > kMostWaveRate || (bits != 16 && bits != 8))
         return false;
     // Step from chunk to chunk (padded to even sizes) until the samples.
     std::size_t at = 20 + format_size + (format_size & 1);

@@ -198,12 +198,15 @@ void DrawSpriteBlended(int number, int x, int y, int intensity) {
     if (!s || !screen_open) return;
     intensity = std::clamp(intensity, 0, 255);
     if (intensity == 0) return;
-    const int col_begin = std::max(0, -x);
-    const int row_begin = std::max(0, -y);
-    const int col_end =
-        static_cast<int>(std::min<long>(s->width, static_cast<long>(screen_width) - x));
-    const int row_end =
-        static_cast<int>(std::min<long>(s->height, static_cast<long>(screen_height) - y));
+    // Clipped in 64 bits: -x of the lowest int would not fit in an int.
+    const int col_begin =
+        static_cast<int>(std::clamp<long long>(-static_cast<long long>(x), 0, s->width));
+    const int row_begin =
+        static_cast<int>(std::clamp<long long>(-static_cast<long long>(y), 0, s->height));
+    const int col_end = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(screen_width) - x, 0, s->width));
+    const int row_end = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(screen_height) - y, 0, s->height));
     const std::uint32_t i = static_cast<std::uint32_t>(intensity);
     const std::uint32_t k = 255 - i;
     for (int row = row_begin; row < row_end; ++row) {

@@ -139,10 +139,9 @@ Routine RunGameOver() {
             }
         }
         if (letter_count == 4 || SkipNameEntry == 1) {
-            InsertHiscoreEntry(letters[1] + letters[2] + letters[3], Score);
             SkipNameEntry = 0;
             Delay(111);
-            SaveHiscores();
+            SaveHiscoreEntry(letters[1] + letters[2] + letters[3], Score);
             return Routine::ShowHiscoreTable;
         }
         StoreWindowPosition();

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/timing.h"
+#include "shell/game_over.h"
 #include "shell/game_state.h"
 #include "shell/screens.h"
 
@@ -29,6 +30,33 @@ constexpr std::uint32_t kChecksumAddend = 19;
 constexpr std::uint32_t kChecksumMultiplier2 = 7;
 
 constexpr int kFilePause = 508;
+
+// The file's lines as this game last read or wrote them, and where: a save finds out through
+// them whether another game has saved since.
+std::string known_path;
+std::vector<std::string> known_lines;
+
+void Remember(const std::string& path, const std::vector<std::string>& lines) {
+    known_path = path;
+    known_lines = lines;
+}
+
+bool ChangedSinceRead(const std::string& path, const std::vector<std::string>& lines) {
+    return path == known_path ? lines != known_lines : !lines.empty();
+}
+
+// Under the folder lock: reads the file again, lets the change run on what is on disk when
+// another game saved since, and writes the table unless the file cannot be read.
+template <typename Change>
+void SaveUnderLock(Change change) {
+    const std::string path = HiscoreFilePath();
+    FolderLock lock(path);
+    const FileLines on_disk = ReadFileLines(path, kHiscoreFileReadLimit, false);
+    change(on_disk);
+    if (!on_disk.readable) return;  // a file that cannot be read is never written over
+    const std::vector<std::string> lines = HiscoreFileLines();
+    if (ReplaceFileWithLines(path, lines)) Remember(path, lines);
+}
 
 const ScramblePair& PairOfLine(int line) {
     return kHiscoreScramblePairs[line - 2];
@@ -200,7 +228,14 @@ void TakeHiscoreFileLines(const std::vector<std::string>& lines) {
 }
 
 Routine LoadHiscores() {
-    TakeHiscoreFileLines(ReadLinesFromFile(HiscoreFilePath(), kHiscoreFileReadLimit));
+    const std::string path = HiscoreFilePath();
+    const FileLines read = ReadFileLines(path, kHiscoreFileReadLimit, true);
+    if (!read.readable) {
+        ReportProblem("cannot read the hiscore file " + path + " (" + read.problem +
+                      "); it is left as it is and new scores will not be kept");
+    }
+    TakeHiscoreFileLines(read.lines);
+    Remember(path, read.lines);
     Delay(kFilePause);
     return Routine::RunTitleMenu;
 }
@@ -208,6 +243,20 @@ Routine LoadHiscores() {
 void SaveHiscores() {
     SubsystemsReady = 1;
     // Nothing is reported: a failed write leaves the old file and the table in memory.
-    ReplaceFileWithLines(HiscoreFilePath(), HiscoreFileLines());
+    SaveUnderLock([](const FileLines&) {});
+    Delay(kFilePause);
+}
+
+void SaveHiscoreEntry(const std::string& name, std::int32_t score) {
+    SubsystemsReady = 1;
+    SaveUnderLock([&](const FileLines& on_disk) {
+        // Another game ended since this one read the file: the entry joins the table on disk,
+        // by the same rule, so that neither game's entry is lost.
+        if (on_disk.readable && ChangedSinceRead(HiscoreFilePath(), on_disk.lines)) {
+            NewEntryPlace = 0;
+            TakeHiscoreFileLines(on_disk.lines);
+        }
+        InsertHiscoreEntry(name, score);
+    });
     Delay(kFilePause);
 }

@@ -2,6 +2,7 @@
 // checksum and a tag, so that a hand-edited table is refused.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,10 @@ std::vector<std::string> HiscoreFileLines();
 // them, or the placeholder table when they are refused; an empty first line leaves the table.
 void TakeHiscoreFileLines(const std::vector<std::string>& lines);
 
-// Writes the whole table to the file, then pauses 508 ms; the old file survives a failed write.
+// Writes the whole table to the file, then pauses 508 ms; the old file survives a failed write,
+// and a file that cannot be read is never written over.
 void SaveHiscores();
+// The game over's save: under a lock on the data folder, reads the file again; when another
+// game has saved since this one read it, takes the table on disk. Then inserts the entry by
+// the insertion rule, writes the table as SaveHiscores does and pauses 508 ms.
+void SaveHiscoreEntry(const std::string& name, std::int32_t score);

@@ -56,7 +56,7 @@ void TestBoltHits() {
         if (!BoltOver(k)) continue;
         if (SoundMode == 1) PlayEffect(SND_BOLT_HIT, 20);
         EnemyDying[k] = 1;
-        if (Paused == 0) Score += 1;
+        if (Paused == 0) AddToScore(1);
     }
 }
 
@@ -72,7 +72,7 @@ void EndPlayerDeath(const StageTable& stage) {
     // ShotDir is kept: a bolt still in flight flies on from the parked place, out of sight.
     ShotX = -1050;
     ShotY = -1050;
-    Score += 2;
+    AddToScore(2);
     Lives -= 1;
     MoveRight = MoveUp = MoveDown = MoveLeft = 0;
     if (stage.after_death_end) stage.after_death_end();

@@ -52,7 +52,7 @@ void FadeDyingEnemies() {
             EnemyFade[k] -= 2;
         } else {
             RespawnEnemy(k);
-            Score += 1;
+            AddToScore(1);
             if (SoundMode == 1) PlayEffect(SND_ENEMY_GONE, 25);
         }
     }

@@ -133,6 +133,12 @@ bool TimeRanOut();
 void AdvanceStageClock();
 // N: StoreWindowPosition (shell/frame_steps.h).
 
+// ---- Points (stage_frame.cpp) -----------------------------------------------------------------
+
+// Adds the points (or takes them, when negative) to Score; past the 32-bit range the score
+// wraps around, as the game's other 32-bit counters do, instead of overflowing.
+void AddToScore(std::int32_t points);
+
 // ---- The player's ghost and the bolt (walking.cpp) -----------------------------------------
 
 // True when a walker at (x, y) may step in the direction under the rules.

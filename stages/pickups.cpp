@@ -46,7 +46,7 @@ void PlaceBottlesAndBonusItems(const StageTable& stage, void (*place_bonus)(int 
 void CheckTimedEvents() {
     for (int k = 1; k <= kTimedEvents; ++k) {
         if (FrameCounter != TimedEventFrame[k]) continue;
-        Score += 1;
+        AddToScore(1);
         if (SoundMode != 0) {
             if (k < 3)
                 PlayEffect(SND_TIMED_EVENT_A, 25);
@@ -59,7 +59,7 @@ void CheckTimedEvents() {
 void TakeBottles(const StageTable& stage) {
     for (int k = 1; k <= kBottles; ++k) {
         if (!PlayerOver(kBottleKinds[k].sprite, BottleX[k], BottleY[k])) continue;
-        Score += kBottleKinds[k].points;
+        AddToScore(kBottleKinds[k].points);
         BottleSlot[kBottleKinds[k].slot] = 1;
         BottleFade[k] = 0;
         if (SoundMode == 1) PlayEffect(SND_BOTTLE, 9);
@@ -77,7 +77,7 @@ void PaySetBonuses() {
         BottleSetShown = 1;
         BottleSetFade = 255;
         for (int k = 1; k <= kBottles; ++k) BottleSlot[k] = 0;
-        Score += 200;
+        AddToScore(200);
     }
     bool flasks_full = true;
     for (int k = 1; k <= kFlaskSlots; ++k) flasks_full = flasks_full && FlaskSlot[k] == 1;
@@ -86,7 +86,7 @@ void PaySetBonuses() {
         FlaskSetShown = 1;
         FlaskSetFade = 255;
         for (int k = 1; k <= kFlaskSlots; ++k) FlaskSlot[k] = 0;
-        Score += 500;
+        AddToScore(500);
     }
 }
 
@@ -115,7 +115,7 @@ void TakeBonusItems() {
             BonusTaken[k] != 0)
             continue;
         BonusTaken[k] = 1;
-        Score += kBonusKinds[k].points;
+        AddToScore(kBonusKinds[k].points);
         if (kBonusKinds[k].slot != 0) {
             FlaskSlot[kBonusKinds[k].slot] = 1;
             if (SoundMode == 1) PlayEffect(SND_FLASK, 18);

@@ -29,7 +29,7 @@ void ArriveFrom(const Pond& pond) {
     // its course off the screen before the next one can be fired.
     ShotX = -1050;
     ShotY = -1050;
-    Score += 1;
+    AddToScore(1);
     MoveRight = MoveLeft = MoveUp = MoveDown = 0;
     if (SoundMode != 0) PlayEffect(SND_TELEPORT, 30);
 }

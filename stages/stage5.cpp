@@ -124,7 +124,7 @@ void TakeCrossPoints() {
         if (!SpriteBoxesOverlap(PlayerSpriteRight, PlayerX, PlayerY, SPR_CROSS, SceneryFX[k],
                                 SceneryFY[k]))
             continue;
-        Score -= 1;
+        AddToScore(-1);
         if (SoundMode != 0) PlayEffect(SND_CROSS, 20);
     }
 }

@@ -112,6 +112,11 @@ bool TimeRanOut() {
     return TimeLeft < 0;
 }
 
+void AddToScore(std::int32_t points) {
+    Score = static_cast<std::int32_t>(static_cast<std::uint32_t>(Score) +
+                                      static_cast<std::uint32_t>(points));
+}
+
 void AdvanceStageClock() {
     FrameCounter += FrameStep;
     TimeLeft = TimeBase - TruncateToInteger(FrameCounter * kTimeUnitsPerFrame + kTimeUnitsOffset);

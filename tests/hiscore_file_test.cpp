@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -425,3 +426,198 @@ TEST(DataDirectory, FollowsAnAbsoluteXdgDataHomeThenHome) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- odd files and two games
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game over's save of one entry, from the table the game has in memory.
+void SaveEntry(const std::string& name, std::int32_t score) {
+    SaveHiscoreEntry(name, score);
+}
+
+// Runs the body as an ordinary user (root may read any file) with standard error going to
+// err_path; the file stays root's when `others_file`. The child's exit status is the result.
+template <typename Body>
+int InChildAsUser(const fs::path& folder, const fs::path& file, bool others_file,
+                  const fs::path& err_path, Body body) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (err < 0 || dup2(err, 2) < 0) _exit(3);
+        if (geteuid() == 0) {
+            if (chown(folder.c_str(), 65534, 65534) != 0 ||
+                (!others_file && lchown(file.c_str(), 65534, 65534) != 0) || setgid(65534) != 0 ||
+                setuid(65534) != 0)
+                _exit(2);
+        }
+        _exit(body() ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// A file that cannot be read shows the default table, says so once on standard error and is
+// never written over, however the game ends.
+TEST_F(HiscoreFileTest, AFileThatCannotBeReadIsReportedAndNeverWrittenOver) {
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool others_file;
+    } cases[] = {
+        {"write-only (mode 200)", 0200, false},
+        {"no permissions at all (mode 000)", 0000, false},
+        {"another owner's, mode 000", 0000, true},
+        {"another owner's, mode 600", 0600, true},
+    };
+    const fs::path err_path = fs::path(folder_.string() + ".err");
+    for (const auto& c : cases) {
+        if (c.others_file && geteuid() != 0) continue;  // only root can hand the file over
+        PutTable(kPlayedTable);
+        const std::string before = JoinLines(HiscoreFileLines(), "\r\n");
+        WriteBytes(File(), before);
+        chmod(File().c_str(), c.mode);
+        chmod(folder_.c_str(), 0755);
+        const int status = InChildAsUser(folder_, File(), c.others_file, err_path, [&] {
+            SetDefaultHiscoreTable();
+            LoadHiscores();
+            if (CurrentTable() != kDefaultTable) return false;
+            SaveEntry("new", 50000);
+            SaveHiscores();
+            // The new score shows in the table all the same.
+            return HiscoreNames[1] == "new" && HiscoreScores[1] == 50000;
+        });
+        EXPECT_EQ(status, 0) << c.what;
+        chmod(File().c_str(), 0600);
+        EXPECT_EQ(ReadBytes(File()), before) << c.what;
+        EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"PELLORAN.dat"}) << c.what;
+        const std::string said = ReadBytes(err_path);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+        EXPECT_EQ(said.rfind("pelloran: cannot read the hiscore file " + File().string(), 0), 0u)
+            << said;
+        EXPECT_NE(said.find("new scores will not be kept"), std::string::npos) << said;
+        fs::remove(File());
+    }
+    fs::remove(err_path);
+}
+
+// Root may open any file for writing: the mode's write bits decide instead.
+TEST_F(HiscoreFileTest, AReadOnlyModeKeepsTheFileForEveryUserRootToo) {
+    for (mode_t mode : {0444, 0400, 0500, 0555}) {
+        PutTable(kPlayedTable);
+        const std::string before = JoinLines(HiscoreFileLines(), "\r\n");
+        WriteBytes(File(), before);
+        chmod(File().c_str(), mode);
+        PutTable(Uniform("zzz", 99999));
+        EXPECT_FALSE(ReplaceFileWithLines(File().string(), HiscoreFileLines())) << std::oct << mode;
+        SaveEntry("new", 50000);
+        EXPECT_EQ(ReadBytes(File()), before) << std::oct << mode;
+        EXPECT_EQ(fs::status(File()).permissions() & fs::perms::mask, static_cast<fs::perms>(mode));
+        EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"PELLORAN.dat"}) << std::oct << mode;
+        fs::remove(File());
+    }
+}
+
+// A save killed before its rename leaves its temporary file; the next save removes every one
+// of that name and nothing else.
+TEST_F(HiscoreFileTest, StaleTemporaryFilesOfTheSaveAreRemoved) {
+    const std::vector<std::string> ours = {"PELLORAN.dat.tmp.AbC123", "PELLORAN.dat.tmp.zzzzzz",
+                                           "PELLORAN.dat.tmp.000000"};
+    const std::vector<std::string> others = {"PELLORAN.dat.tmp.ABCDEFG", "PELLORAN.dat.tmp.ABC",
+                                             "PELLORAN.dat.tmp.AB-CDE", "other.dat.tmp.ABCDEF",
+                                             "PELLORAN.dat.bak"};
+    for (const std::string& name : ours) WriteBytes(folder_ / name, "half a table");
+    for (const std::string& name : others) WriteBytes(folder_ / name, "keep me");
+    PutTable(kPlayedTable);
+    SaveEntry("new", 99999);
+    std::vector<std::string> expected = others;
+    expected.push_back("PELLORAN.dat");
+    std::vector<std::string> found = FilesIn(folder_);
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+    for (const std::string& name : others) EXPECT_EQ(ReadBytes(folder_ / name), "keep me");
+    SetDefaultHiscoreTable();
+    LoadHiscores();
+    EXPECT_EQ(HiscoreNames[1], "new");
+}
+
+// A linked file: its target is read and replaced, the link stays; a link to nothing creates
+// no file anywhere and is left as it is.
+TEST_F(HiscoreFileTest, ALinkedFileIsFollowedAndALinkToNothingCreatesNothing) {
+    const fs::path elsewhere = folder_ / "elsewhere";
+    fs::create_directory(elsewhere);
+    const fs::path target = elsewhere / "scores.dat";
+    PutTable(kPlayedTable);
+    WriteBytes(target, JoinLines(HiscoreFileLines(), "\r\n"));
+    chmod(target.c_str(), 0640);
+    fs::create_symlink("elsewhere/scores.dat", File());
+
+    SetDefaultHiscoreTable();
+    LoadHiscores();
+    EXPECT_EQ(CurrentTable(), kPlayedTable);
+    SaveEntry("new", 99999);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(fs::read_symlink(File()), "elsewhere/scores.dat");
+    SetDefaultHiscoreTable();
+    TakeHiscoreFileLines(ReadLinesFromFile(target.string(), kHiscoreFileReadLimit));
+    EXPECT_EQ(HiscoreNames[1], "new");
+    EXPECT_EQ(HiscoreScores[2], 98765);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask, static_cast<fs::perms>(0640));
+    EXPECT_EQ(FilesIn(elsewhere), std::vector<std::string>{"scores.dat"});
+
+    fs::remove(File());
+    fs::create_symlink("elsewhere/missing.dat", File());
+    testing::internal::CaptureStderr();
+    SetDefaultHiscoreTable();
+    LoadHiscores();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CurrentTable(), kDefaultTable);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    SaveEntry("new", 50000);
+    EXPECT_FALSE(fs::exists(elsewhere / "missing.dat"));
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(FilesIn(elsewhere), std::vector<std::string>{"scores.dat"});
+}
+
+// Another game saved after this one read the file: this game's entry joins the table on disk
+// by the same insertion rule, and that table shows.
+TEST_F(HiscoreFileTest, ASaveAfterAnotherGamesSaveKeepsBothEntries) {
+    PutTable(kPlayedTable);
+    SaveHiscores();
+    SetDefaultHiscoreTable();
+    LoadHiscores();  // this game reads the played table
+
+    // The other game ends first with 40000: it goes between bob and cy.
+    Table theirs = kPlayedTable;
+    theirs.insert(theirs.begin() + 2, {"oth", 40000});
+    theirs.pop_back();
+    PutTable(theirs);
+    WriteBytes(File(), JoinLines(HiscoreFileLines(), "\r\n"));
+    PutTable(kPlayedTable);
+
+    SaveEntry("me", 9999);  // ties eve: below her
+    Table both = theirs;
+    both.insert(both.begin() + 7, {"me", 9999});
+    both.pop_back();
+    EXPECT_EQ(CurrentTable(), both);
+    EXPECT_EQ(NewEntryPlace, 8);
+    SetDefaultHiscoreTable();
+    LoadHiscores();
+    EXPECT_EQ(CurrentTable(), both);
+
+    // Unchanged since this game's own save: the table in memory is the one written.
+    SaveEntry("top", 99999);
+    EXPECT_EQ(HiscoreNames[1], "top");
+    EXPECT_EQ(NewEntryPlace, 1);
+    SetDefaultHiscoreTable();
+    LoadHiscores();
+    EXPECT_EQ(HiscoreNames[1], "top");
+    EXPECT_EQ(HiscoreNames[9], "me");
+}

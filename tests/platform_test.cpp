@@ -2,10 +2,12 @@
 // volume scale, line endings, number parsing and random ranges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -141,6 +143,28 @@ TEST(SpriteDrawing, ClipsAtEveryEdge) {
     EXPECT_EQ(PixelAt(0, 300), 0u);
 }
 
+// Positions at the ends of the int range (reachable through altered state) draw nothing and
+// write nowhere: -x of the lowest int does not fit in an int.
+TEST(SpriteDrawing, PositionsAtTheEndsOfTheIntRangeDrawNothing) {
+    OpenTestScreen();
+    MakeSolidSprite(1, 10, 10, MakeRgb(255, 0, 0), kSpriteNoMask);
+    const int low = std::numeric_limits<int>::min();
+    const int high = std::numeric_limits<int>::max();
+    const struct {
+        int x, y;
+    } cases[] = {{low, 0},     {0, low},    {low, low},  {high, 0},      {0, high},
+                 {high, high}, {low, high}, {high, low}, {low + 5, 300}, {300, low + 5}};
+    for (const auto& c : cases) {
+        ClearScreen(MakeRgb(0, 0, 0));
+        DrawSpriteBlended(1, c.x, c.y, 255);
+        DrawSpriteBlended(1, c.x, c.y, 128);
+        const std::uint32_t* pixels = FramebufferPixels();
+        EXPECT_EQ(std::count(pixels, pixels + kScreenWidth * kScreenHeight, 0u),
+                  kScreenWidth * kScreenHeight)
+            << c.x << "," << c.y;
+    }
+}
+
 TEST(SpriteDrawing, FillBoxExtendsLeftAndUpForNegativeSizes) {
     OpenTestScreen();
     CreateSprite(1, 4, 4);
@@ -217,6 +241,13 @@ TEST(WaveImages, GoodImageLoadsItsSamples) {
     EXPECT_EQ(sound.channels, 1);
     EXPECT_EQ(sound.rate, 22050);
     EXPECT_EQ(sound.samples, (std::vector<std::int16_t>{1, -2, 300, -32768}));
+    // The ends of the rates taken.
+    for (std::uint32_t rate : {1u, 384000u}) {
+        auto at_rate = image;
+        for (int i = 0; i < 4; ++i) at_rate[24 + i] = static_cast<std::uint8_t>(rate >> (8 * i));
+        ASSERT_TRUE(ParseWave(at_rate.data(), at_rate.size(), sound)) << rate;
+        EXPECT_EQ(sound.rate, static_cast<int>(rate));
+    }
 }
 
 TEST(WaveImages, BrokenImagesFailAndKeepTheOldSound) {
@@ -236,6 +267,18 @@ TEST(WaveImages, BrokenImagesFailAndKeepTheOldSound) {
     auto huge_chunk = good;
     huge_chunk[40] = 0xFF, huge_chunk[41] = 0xFF, huge_chunk[42] = 0xFF, huge_chunk[43] = 0x7F;
     broken.push_back(huge_chunk);  // the LIST chunk claims far more bytes than there are
+    // Rates and channel counts outside 1..384000 and 1..8; 2^31 would turn negative as an int.
+    for (std::uint32_t rate : {0u, 384001u, 0x80000000u, 0xFFFFFFFFu}) {
+        auto image = good;
+        for (int i = 0; i < 4; ++i) image[24 + i] = static_cast<std::uint8_t>(rate >> (8 * i));
+        broken.push_back(image);
+    }
+    for (std::uint16_t channels : {0, 9, 65535}) {
+        auto image = good;
+        image[22] = static_cast<std::uint8_t>(channels);
+        image[23] = static_cast<std::uint8_t>(channels >> 8);
+        broken.push_back(image);
+    }
     for (std::size_t i = 0; i < broken.size(); ++i) {
         // The header's length stays as in the good image, so the parser must bound itself
         // by what it was given.

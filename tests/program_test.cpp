@@ -84,3 +84,25 @@ TEST(Program, EndProgramReleasesEverythingInOrderAndFlushesOpenFiles) {
     EXPECT_EQ(bytes, "still in the buffer\r\n");
     std::filesystem::remove_all(dir);
 }
+
+// Without a display the game says so in one line of its own and exits with status 1, before
+// the video system's libraries can print theirs.
+TEST(Program, WithoutADisplayTheGameSaysSoInOneLineAndExits) {
+    const std::string dir = MakeTestDirectory();
+    const std::string err = dir + "/err.txt";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
+        "XDG_DATA_HOME='" +
+        dir + "' '" PELLORAN_GAME_PATH "' </dev/null >/dev/null 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(err);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("pelloran: no display", 0), 0u) << lines[0];
+    // Nothing of the game ran: not even the data folder was made.
+    EXPECT_FALSE(std::filesystem::exists(dir + "/pelloran"));
+    std::filesystem::remove_all(dir);
+}

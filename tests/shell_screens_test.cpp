@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -257,6 +258,53 @@ TEST(GameOver, EscOrBackspaceEndsTheEntryWithTheLettersTypedSoFar) {
         EXPECT_EQ(StateValue(run, "HiscoreScores[1]"), "5000") << c.script;
         EXPECT_EQ(StateValue(run, "SkipNameEntry"), "0") << c.script;
         EXPECT_EQ(Events(run, "delay"), c.delays) << c.script;
+    }
+}
+
+// Games in windows of their own that end at the same moment, each from the table it started
+// with: every new entry is in the file, and the last game to save shows them all.
+TEST(GameOver, GamesEndingAtTheSameMomentKeepEveryNewEntry) {
+    const struct {
+        const char* script;  // the three letters
+        const char* score;
+    } games[] = {{"1 A\n1 A\n1 A\n3\n", "5000"},
+                 {"1 B\n1 B\n1 B\n3\n", "4000"},
+                 {"1 C\n1 C\n1 C\n3\n", "3000"},
+                 {"1 D\n1 D\n1 D\n3\n", "2000"}};
+    for (int round = 0; round < 3; ++round) {
+        DataFolder data;
+        std::vector<HeadlessRun> runs(std::size(games));
+        std::vector<std::thread> threads;
+        for (std::size_t g = 0; g < std::size(games); ++g) {
+            threads.emplace_back([&, g] {
+                runs[g] =
+                    RunHeadless(Plus(data.Arg(), {"--state", "--start", "RunGameOver", "--set",
+                                                  std::string("Score=") + games[g].score}),
+                                games[g].script);
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        for (const HeadlessRun& run : runs) ASSERT_EQ(run.status, 0);
+        // The next start reads all four above the default names.
+        const HeadlessRun next = RunHeadless(Plus(data.Arg(), {"--state"}), "1\n");
+        EXPECT_EQ(Names(next), (std::vector<std::string>{"aaa", "bbb", "ccc", "ddd", "dap", "tlv",
+                                                         "wes", "uly", "sen", "qim"}))
+            << "round " << round;
+        EXPECT_EQ(Scores(next), (std::vector<std::string>{"5000", "4000", "3000", "2000", "1000",
+                                                          "1000", "1000", "1000", "1000", "1000"}));
+        // Each game showed the table as it found it at its save, with its own entry marked.
+        int saw_all = 0;
+        for (std::size_t g = 0; g < std::size(games); ++g) {
+            const std::string place = StateValue(runs[g], "NewEntryPlace");
+            EXPECT_EQ(StateValue(runs[g], "HiscoreNames[" + place + "]"),
+                      std::string(3, static_cast<char>('a' + g)));
+            saw_all += Names(runs[g]) == Names(next) ? 1 : 0;
+        }
+        EXPECT_EQ(saw_all, 1) << "only the last game to save sees every entry";
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(data.File().parent_path()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"PELLORAN.dat"});
     }
 }
 

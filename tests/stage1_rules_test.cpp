@@ -435,6 +435,49 @@ TEST(Pickups, TheSetsPayOnceTheirRowIsFull) {
     EXPECT_EQ(Score, 1400);
 }
 
+// A score altered to the top of the 32-bit range wraps around past it instead of overflowing,
+// whichever step pays the points.
+TEST(Pickups, ScoresPastThe32BitRangeWrapAround) {
+    const std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t bottom = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        const char* step;
+        void (*set_up)();
+        void (*run)();
+        std::int32_t after;
+    } cases[] = {
+        {"an enemy faded out",
+         [] {
+             EnemyDying[1] = 1;
+             EnemyFade[1] = 2;
+         },
+         [] { FadeDyingEnemies(); }, bottom},
+        {"a death ended", [] { Lives = 3; }, [] { EndPlayerDeath(kStage1); }, bottom + 1},
+        {"a timed event",
+         [] {
+             for (int k = 1; k <= kTimedEvents; ++k) TimedEventFrame[k] = 700 + k;
+             FrameCounter = 701;
+         },
+         [] { CheckTimedEvents(); }, bottom},
+        {"both set bonuses",
+         [] {
+             BottleSetShown = 0;
+             for (int k = 1; k <= kBottles; ++k) BottleSlot[k] = 1;
+             for (int k = 1; k <= kFlaskSlots; ++k) FlaskSlot[k] = 1;
+         },
+         [] { PaySetBonuses(); }, bottom + 699},
+    };
+    for (const auto& c : cases) {
+        SoundMode = 0;
+        for (int k = 1; k <= kEnemies; ++k) EnemyDying[k] = 0;
+        c.set_up();
+        Score = top;
+        c.run();
+        EXPECT_EQ(Score, c.after) << c.step;
+    }
+    Score = 0;
+}
+
 }  // namespace
 
 namespace {

@@ -1,11 +1,27 @@
 // The game's entry. It reads no command line and no settings; closing the window ends it.
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/sdl/sdl_device.h"
 #include "shell/program.h"
 #include "shell/screens.h"
 
+namespace {
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && value[0] != '\0';
+}
+
+}  // namespace
+
 int main() {
+    // Without a display to talk to, the video system's libraries would print their own lines
+    // first; an explicitly chosen video driver is left to the video system.
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "pelloran: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+        return 1;
+    }
     std::string message;
     if (!StartSdlDevice(message)) {
         std::fprintf(stderr, "pelloran: cannot start the display: %s\n", message.c_str());
