@@ -1,10 +1,16 @@
 // The headless runner's own rules: the trace it prints, the script, --state and --set.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "platform/headless/headless_device.h"
+#include "platform/keyboard.h"
 #include "tests/headless.h"
+#include "tests/stage_runs.h"
 
 TEST(Runner, EmptyScriptClosesAtOnceWithExitZero) {
     HeadlessRun run = RunHeadless({}, "");
@@ -47,6 +53,40 @@ TEST(Runner, FocusOffHidesEveryKeyAndKeysGoByNameOrCode) {
     EXPECT_TRUE(LinesWithEvent(hidden, "screen ShowHiscoreTable").empty());
     HeadlessRun back = RunHeadless({}, "2\nfocus off\n20 H\nfocus on\n1 H\n");
     EXPECT_EQ(LinesWithEvent(back, "screen ShowHiscoreTable").size(), 1u);
+}
+
+// A focus line acts from the snapshot after it: the key line before it keeps its own focus.
+TEST(Runner, FocusLinesActOnTheSnapshotsAfterThem) {
+    // One letter per snapshot: L Left seen, . focus but no key, - no focus (every key up).
+    const struct {
+        const char* script;
+        const char* seen;
+    } cases[] = {
+        {"1 Left\nfocus off\n1\nfocus on\n2\n", "L-.."},
+        {"focus off\n1 Left\nfocus on\n1 Left\n1\n", "-L."},
+        {"2 Left\nfocus off\n2 Left\nfocus on\n1 Left\n", "LL--L"},
+        {"focus off\nfocus on\n1 Left\n", "L"},
+        {"1 Left\nfocus off\nfocus on\n1 Left\n", "LL"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        ASSERT_TRUE(ParseScript(c.script, steps, error)) << error;
+        HeadlessDevice device(std::move(steps), 1);
+        std::string seen;
+        for (std::size_t i = 0; c.seen[i]; ++i) {
+            std::uint8_t keys[256];
+            const bool focus = device.ReadKeys(keys);
+            seen += !focus ? '-' : keys[KEY_LEFT] ? 'L' : '.';
+        }
+        EXPECT_EQ(seen, c.seen) << c.script;
+    }
+    // In play: a focus line after the one Left snapshot leaves the ghost's first step alone.
+    const std::vector<std::string> state = {"--state"};
+    const HeadlessRun away = RunStage("RunStage1", state, "1 Left\nfocus off\n1\nfocus on\n20\n");
+    const HeadlessRun plain = RunStage("RunStage1", state, "1 Left\n1\n20\n");
+    EXPECT_EQ(StateValue(away, "PlayerX"), StateValue(plain, "PlayerX"));
+    EXPECT_EQ(away.lines, plain.lines);
 }
 
 TEST(Runner, FramesCountFlipsAndTheScriptEndClosesTheWindow) {

@@ -176,9 +176,12 @@ void HeadlessDevice::Present(const std::uint32_t* pixels, int width, int height,
 
 bool HeadlessDevice::ReadKeys(std::uint8_t keys[256]) {
     std::memset(keys, 0, 256);
+    // This snapshot has the focus the script gave before its key line; a focus line after
+    // the line acts from the next snapshot on.
+    const bool focused = focus_;
     if (next_step_ < steps_.size()) {
         const ScriptStep& step = steps_[next_step_];
-        if (focus_)
+        if (focused)
             for (int code : step.keys) keys[code & 255] = 1;
         if (++used_of_step_ >= step.count) {
             ++next_step_;
@@ -186,8 +189,7 @@ bool HeadlessDevice::ReadKeys(std::uint8_t keys[256]) {
             RunInstantSteps();
         }
     }
-    if (!focus_) std::memset(keys, 0, 256);
-    return focus_;
+    return focused;
 }
 
 bool HeadlessDevice::OpenAudio(Mixer&) {
