@@ -388,3 +388,45 @@ TEST_F(SpritesTest, TheTestedMasksKeepTheirSilhouettes) {
     tested.erase(SPR_MUSHROOM);  // its mask is never tested
     EXPECT_EQ(seen, tested);
 }
+
+// One hand letters every glyph: the capitals and digits stand at one cap height (within the
+// pixels that rounding takes), their strokes are of one weight, and the tails of 7, 9, G, J
+// and Y hang below the cap height instead of the whole glyph growing to fill its taller box.
+TEST_F(SpritesTest, GlyphsShareOneCapHeightAndWeightAndOnlyTheTailsReachLower) {
+    const std::set<int> tails = {SPR_DIGIT_7, SPR_DIGIT_9, SPR_LETTER_G, SPR_LETTER_J,
+                                 SPR_LETTER_Y};
+    int shortest = 100, tallest = 0;
+    for (int number = SPR_DIGIT_0; number <= SPR_LETTER_Z; ++number) {
+        if ((number > SPR_DIGIT_9 && number < SPR_LETTER_A) || number == SPR_LETTER_I) continue;
+        const Seen s = Look(number);
+        // The weight: the middle length of the runs of bright stroke, along the rows or
+        // down the columns, whichever crosses the strokes.
+        auto middle_run = [&s](bool down) {
+            std::vector<int> runs;
+            const int lines = down ? s.width : s.height, length = down ? s.height : s.width;
+            for (int i = 0; i < lines; ++i)
+                for (int j = 0, run = 0; j <= length; ++j) {
+                    if (j < length && (down ? s.At(i, j) : s.At(j, i)).r >= 150) {
+                        ++run;
+                    } else if (run > 0) {
+                        runs.push_back(run);
+                        run = 0;
+                    }
+                }
+            std::sort(runs.begin(), runs.end());
+            return runs[runs.size() / 2];
+        };
+        const int weight = std::min(middle_run(false), middle_run(true));
+        EXPECT_GE(weight, 2) << "glyph " << number;
+        EXPECT_LE(weight, 4) << "glyph " << number;
+        if (tails.count(number) || number == SPR_LETTER_Q) continue;  // Q's tail keeps its box
+        const Box box = InkBox(s);
+        shortest = std::min(shortest, box.bottom - box.top + 1);
+        tallest = std::max(tallest, box.bottom - box.top + 1);
+    }
+    EXPECT_LE(tallest - shortest, 3) << "cap heights from " << shortest << " to " << tallest;
+    for (int number : tails) {
+        const Box box = InkBox(Look(number));
+        EXPECT_GE(box.bottom - box.top + 1, tallest + 3) << "glyph " << number << "'s tail";
+    }
+}

@@ -198,52 +198,231 @@ TextPath OutlineOf(const Font& font, const std::string& text, double tracking = 
 }
 
 // Stroke added around every outline, in pixels, so that small and large lettering keep
-// one even weight.
+// one even weight: on the pages, and (a little heavier, since their strokes are shaped
+// more finely) on the glyphs and words.
 constexpr double kLetteringWeight = 0.55;
+constexpr double kSpriteWeight = 0.8;
 
-// Fits the ink of a text into the box (x, y, w, h) of an A8 coverage surface.
-void FillText(cairo_t* cr, const TextPath& t, double x, double y, double w, double h) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, w / (t.x1 - t.x0), h / (t.y1 - t.y0));
-    cairo_translate(cr, -t.x0, -t.y0);
-    cairo_new_path(cr);
-    cairo_append_path(cr, t.path);
-    cairo_restore(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 1);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, kLetteringWeight);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
+// The outlines are made at size 100 with their baseline at y = 160 (OutlineOf); a capital
+// stands about 82 units tall there, and the face's main strokes are about 11 units thick.
+constexpr double kBaseline = 160;
+constexpr double kCapUnits = 82;
+constexpr double kStemUnits = 11;
+
+// Every glyph shares one cap height and so one stroke weight: the ink of a capital or a
+// digit, grown by the weight, stands this tall.
+constexpr double kGlyphCap = 15;
+
+// Where an outline lands in its sprite. Across: x' = left + (x - x0) * sx. Down: y' = top +
+// (y - y0) * sy above `split` and, for a glyph with a tail, a longer scale below it, so the
+// tail reaches the bottom of the taller box while the rest keeps the cap height. A face
+// widened across (sx > sy) has its upright strokes thinned back by `thin` pixels on each side.
+struct LetteringLayout {
+    double left = 0, top = 0, sx = 1, sy = 1;
+    double split = 1e9, tail_sy = 0;
+    double thin = 0;
+};
+
+// The subpixels per pixel each way at which lettering is shaped before it is averaged down.
+constexpr int kFine = 8;
+
+// A square of subpixels, set where ink is.
+struct FineMask {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> on;
+    bool At(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && on[y * w + x]; }
+};
+
+FineMask FineFromSurface(cairo_surface_t* a8) {
+    cairo_surface_flush(a8);
+    FineMask m;
+    m.w = cairo_image_surface_get_width(a8);
+    m.h = cairo_image_surface_get_height(a8);
+    const int stride = cairo_image_surface_get_stride(a8);
+    const unsigned char* data = cairo_image_surface_get_data(a8);
+    m.on.resize(static_cast<size_t>(m.w) * m.h);
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) m.on[y * m.w + x] = data[y * stride + x] >= 128;
+    return m;
 }
 
-// Lettering that fills a sprite: the ink box is fitted inside a margin of `inset` pixels
-// (the stroke adds half its weight beyond that). A glyph fills its box whatever its shape. A
-// word in a box wider than its letters would be stretched out of shape, so it is stretched
-// by a quarter at most, its letters spaced out by a tenth of the size at most, and what is
-// left of the box's width shared out on both sides.
-Picture LetteringSprite(const Font& font, const std::string& text, int w, int h, double inset,
-                        double box_w = 0, double box_h = 0, double stretch = 1.25) {
-    TextPath t = OutlineOf(font, text);
-    const double bw = (box_w > 0 ? box_w : w) - 2 * inset;
-    const double bh = (box_h > 0 ? box_h : h) - 2 * inset;
-    const double sy = bh / (t.y1 - t.y0);
-    const double widest = (t.x1 - t.x0) * sy * stretch;
-    double fit_w = bw;
-    if (text.size() > 1 && widest < bw) {
-        const double gaps = static_cast<double>(text.size() - 1);
-        const double tracking = std::min(10.0, (bw - widest) / (sy * stretch) / gaps);
-        cairo_path_destroy(t.path);
-        t = OutlineOf(font, text, tracking);
-        fit_w = std::min(bw, (t.x1 - t.x0) * sy * stretch);
+// Thins (r > 0) or thickens (r < 0) every upright stroke by |r| subpixels on each side.
+FineMask Across(const FineMask& m, int r) {
+    if (r == 0) return m;
+    FineMask out = m;
+    const int k = std::abs(r);
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) {
+            bool all = true, any = false;
+            for (int d = -k; d <= k; ++d) {
+                const bool b = m.At(x + d, y);
+                all = all && b;
+                any = any || b;
+            }
+            out.on[y * m.w + x] = r > 0 ? all : any;
+        }
+    return out;
+}
+
+// Grows the ink by a disc of radius r subpixels: the even weight of every stroke.
+FineMask Grown(const FineMask& m, double r) {
+    FineMask out = m;
+    const int k = static_cast<int>(std::ceil(r));
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) {
+            if (m.on[y * m.w + x]) continue;
+            bool any = false;
+            for (int dy = -k; dy <= k && !any; ++dy)
+                for (int dx = -k; dx <= k && !any; ++dx)
+                    any = dx * dx + dy * dy <= r * r && m.At(x + dx, y + dy);
+            out.on[y * m.w + x] = any;
+        }
+    return out;
+}
+
+// The lettering of outline `t` laid out by `layout` into a w x h picture. `extra`, when
+// given, draws more strokes (in pixels, at the final weight less the grown edge) after the
+// thinning, such as a tail that the face lacks.
+Picture LaidOut(const TextPath& t, const LetteringLayout& layout, int w, int h,
+                void (*extra)(cairo_t*, int, int, const LetteringLayout&) = nullptr) {
+    cairo_surface_t* fine = cairo_image_surface_create(CAIRO_FORMAT_A8, w * kFine, h * kFine);
+    cairo_t* cr = cairo_create(fine);
+    cairo_new_path(cr);
+    cairo_append_path(cr, t.path);
+    cairo_path_t* mapped = cairo_copy_path(cr);
+    for (int i = 0; i < mapped->num_data; i += mapped->data[i].header.length)
+        for (int j = 1; j < mapped->data[i].header.length; ++j) {
+            double& x = mapped->data[i + j].point.x;
+            double& y = mapped->data[i + j].point.y;
+            x = (layout.left + (x - t.x0) * layout.sx) * kFine;
+            y = y <= layout.split ? layout.top + (y - t.y0) * layout.sy
+                                  : layout.top + (layout.split - t.y0) * layout.sy +
+                                        (y - layout.split) * layout.tail_sy;
+            y *= kFine;
+        }
+    cairo_new_path(cr);
+    cairo_append_path(cr, mapped);
+    cairo_path_destroy(mapped);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_fill(cr);
+    FineMask m = Across(FineFromSurface(fine), static_cast<int>(std::lround(layout.thin * kFine)));
+    if (extra != nullptr) {
+        // The extra strokes go onto the thinned ink.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
+        cairo_scale(cr, kFine, kFine);
+        extra(cr, w, h, layout);
+        const FineMask more = FineFromSurface(fine);
+        for (size_t i = 0; i < m.on.size(); ++i) m.on[i] = m.on[i] | more.on[i];
     }
-    cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    cairo_t* cr = cairo_create(a8);
-    FillText(cr, t, inset + std::round((bw - fit_w) / 2), inset, fit_w, bh);
+    m = Grown(m, kSpriteWeight / 2 * kFine);
     cairo_destroy(cr);
+    cairo_surface_destroy(fine);
+
+    cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_surface_flush(a8);
+    unsigned char* data = cairo_image_surface_get_data(a8);
+    const int stride = cairo_image_surface_get_stride(a8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int count = 0;
+            for (int fy = 0; fy < kFine; ++fy)
+                for (int fx = 0; fx < kFine; ++fx)
+                    count += m.on[(y * kFine + fy) * m.w + x * kFine + fx];
+            data[y * stride + x] = static_cast<unsigned char>((count * 255 + 32) / (kFine * kFine));
+        }
+    cairo_surface_mark_dirty(a8);
     Picture pic(w, h);
     StampLettering(a8, pic, 0, 0);
     cairo_surface_destroy(a8);
+    return pic;
+}
+
+// Pixels of edge that the grown weight adds beyond a layout's ink, plus a hair of margin.
+constexpr double kEdge = kSpriteWeight / 2 + 0.1;
+
+// The across scale that makes an outline `units` wide fill `width` pixels once its upright
+// strokes are thinned back to the weight they have at the down scale sy, and that thinning.
+void FitAcross(double units, double width, double sy, LetteringLayout& l) {
+    l.sx = (width - kStemUnits * sy) / (units - kStemUnits);
+    l.thin = kStemUnits * (l.sx - l.sy) / 2;
+}
+
+// The script G has no tail of its own: one is drawn down from its upright stroke on the
+// right and hooked back to the left, as a hand would letter it.
+void GTail(cairo_t* cr, int w, int h, const LetteringLayout& l) {
+    const double bottom = h - kEdge - 0.4, stem = kStemUnits * l.sy;
+    const double right = w * 0.74, start = l.top + kCapUnits * 0.62 * l.sy;
+    cairo_set_line_width(cr, stem * 0.95);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, right, start);
+    cairo_curve_to(cr, right - 0.3, bottom - 1, right - 1.5, bottom, right - 5, bottom - 0.3);
+    cairo_stroke(cr);
+}
+
+// A glyph: one cap height for all; its width filled; 7, 9, G, J and Y with tails that reach
+// lower than the other glyphs, to the bottom of their taller boxes.
+Picture GlyphSprite(const Font& font, char glyph, int w, int h, double box_w, double box_h) {
+    TextPath t = OutlineOf(font, std::string(1, glyph));
+    const double bw = box_w > 0 ? box_w : w, bh = box_h > 0 ? box_h : h;
+    const bool tail = glyph == '7' || glyph == '9' || glyph == 'G' || glyph == 'J' || glyph == 'Y';
+    LetteringLayout l;
+    l.left = kEdge;
+    const double cap = kGlyphCap - 2 * kEdge;
+    const double ink = t.y1 - t.y0;
+    l.sy = std::min(cap / kCapUnits, (bh - 2 * kEdge) / ink);
+    void (*extra)(cairo_t*, int, int, const LetteringLayout&) = nullptr;
+    if (tail) {
+        l.top = kEdge;
+        // Where the tail begins, as a share of the cap down from the top of the ink.
+        const double from = glyph == 'Y' ? 0.55 : glyph == '7' ? 0.45 : glyph == '9' ? 0.62 : 0.7;
+        if (glyph == 'G') {
+            l.sy = cap / ink;
+            extra = GTail;
+        } else {
+            l.split = t.y0 + (kBaseline - t.y0) * from;
+            l.tail_sy = (bh - kEdge - (l.top + (l.split - t.y0) * l.sy)) / (t.y1 - l.split);
+        }
+    } else {
+        l.top = std::max(kEdge, (bh - ink * l.sy) / 2);
+    }
+    FitAcross(t.x1 - t.x0, bw - 2 * kEdge, l.sy, l);
+    l.left = kEdge - l.thin;
+    Picture pic = LaidOut(t, l, w, h, extra);
+    cairo_path_destroy(t.path);
+    return pic;
+}
+
+// The one spacing of every lettered word: the face's own advances and a little air, which
+// capitals set in a row want.
+constexpr double kWordTracking = 4;
+
+// A word in its box: as tall as the box less `inset`, at the face's own proportions and
+// spacing (widened by up to `stretch`, as the title is, or narrowed where it would not fit),
+// centred across the box or its first `box_w` pixels.
+Picture LetteringSprite(const Font& font, const std::string& text, int w, int h, double inset,
+                        double box_w = 0, double box_h = 0, double stretch = 1) {
+    if (text.size() == 1) return GlyphSprite(font, text[0], w, h, box_w, box_h);
+    TextPath t = OutlineOf(font, text, kWordTracking);
+    const double bw = (box_w > 0 ? box_w : w) - 2 * inset;
+    const double bh = (box_h > 0 ? box_h : h) - 2 * inset;
+    LetteringLayout l;
+    l.top = inset + kEdge;
+    l.sy = (bh - 2 * kEdge) / (t.y1 - t.y0);
+    const double units = t.x1 - t.x0;
+    const double natural = units * l.sy;
+    const double wanted = std::min(bw - 2 * kEdge, natural * stretch);
+    if (std::abs(wanted - natural) < 0.5) {
+        l.sx = l.sy;
+    } else {
+        FitAcross(units, wanted, l.sy, l);
+    }
+    const double ink = units * l.sx - 2 * l.thin;
+    l.left = inset + kEdge - l.thin + std::round((bw - 2 * kEdge - ink) / 2);
+    Picture pic = LaidOut(t, l, w, h);
     cairo_path_destroy(t.path);
     return pic;
 }
@@ -506,7 +685,7 @@ class Painter {
         if (kind == "text") {
             const double inset = r.size() > 3 ? num(3) : 1;
             const double bw = r.size() > 4 ? num(4) : 0, bh = r.size() > 5 ? num(5) : 0;
-            const double stretch = r.size() > 6 ? num(6) : 1.25;
+            const double stretch = r.size() > 6 ? num(6) : 1;
             return LetteringSprite(font_, r.at(2), w, h, inset, bw, bh, stretch);
         }
         if (kind == "logo") return Logo(r.at(2), w, h);
