@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/internal.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ std::string ReadLine(int number) {
         }
         line += static_cast<char>(c);
     }
-    return line;
+    return TextFromUtf8(line);
 }
 
 void CloseFile(int number) {

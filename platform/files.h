@@ -10,7 +10,8 @@ void CreateNewFile(int number, const std::string& path);
 void OpenOrCreateFile(int number, const std::string& path);
 // Writes the text (UTF-8, no byte-order mark) and CR LF through a 4096-byte buffer.
 void WriteLine(int number, const std::string& text);
-// The next line without its ending (CR, LF, CR LF, NUL or end of file); "" at the end.
+// The next line, decoded from UTF-8 (TextFromUtf8), without its ending (CR, LF, CR LF, NUL or
+// end of file); "" at the end.
 std::string ReadLine(int number);
 // Writes out what is buffered and closes the file.
 void CloseFile(int number);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ FileLines Unreadable(const std::string& problem) {
 }
 
 // A line ends at CR, LF, CR LF, NUL or the end; a CR followed by anything but LF leaves that
-// byte to the next line.
+// byte to the next line. Each line is decoded from UTF-8.
 std::vector<std::string> SplitLines(const std::string& bytes) {
     std::vector<std::string> lines;
     std::size_t pos = 0;
@@ -60,7 +61,7 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
                bytes[end] != '\0') {
             ++end;
         }
-        lines.push_back(bytes.substr(pos, end - pos));
+        lines.push_back(TextFromUtf8(bytes.substr(pos, end - pos)));
         pos = end;
         if (pos < bytes.size()) {
             if (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ++pos;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ const Table kPlayedTable = {{"ann", 98765}, {"bob", 45210}, {"cy", 31000}, {"d",
 
 bool operator==(const Entry& a, const Entry& b) {
     return a.name == b.name && a.score == b.score;
+}
+
+void PrintTo(const Entry& e, std::ostream* out) {
+    *out << '"' << e.name << "\" " << e.score;
 }
 
 class HiscoreFileTest : public ::testing::Test {
@@ -159,6 +164,29 @@ TEST_F(HiscoreFileTest, FixturesMatchTheWriterByteForByte) {
     EXPECT_EQ(JoinLines(HiscoreFileLines(), "\r\n"), FixtureBytes("largest.dat"));
     PutTable(kPlayedTable);
     EXPECT_EQ(JoinLines(HiscoreFileLines(), "\r\n"), FixtureBytes("played.dat"));
+}
+
+// Crafted files whose verdict depends on how texts count: in UTF-16 code units a character
+// beyond U+FFFF is two units, so the check line takes only the high half of a score line that
+// begins with one, and no line read from a file can hold that half alone. Each file is the
+// played table with entry 1's score line (line 32) replaced, its first character also put into
+// the check line, and the checksum made to match.
+TEST_F(HiscoreFileTest, CraftedFilesGetTheVerdictOfUtf16Texts) {
+    Table read_as_zero = kPlayedTable;
+    read_as_zero[0].score = -2;  // a score line without digits: (0 - 57) / 27
+    const struct {
+        const char* fixture;
+        const char* what;
+        Table table;
+    } cases[] = {
+        {"astral-score.dat", "U+1F600 on the score line and in the check line",
+         Uniform("err", 1000)},
+        {"encoded-half.dat", "U+1F600 on the score line, its high half's bytes in the check line",
+         Uniform("err", 1000)},
+        {"not-utf8.dat", "byte FE on the score line, FF in the check line: both read as U+FFFD",
+         read_as_zero},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LoadFrom(FixtureBytes(c.fixture)), c.table) << c.what;
 }
 
 std::string WithLine(std::vector<std::string> lines, int number, const std::string& text) {

@@ -507,6 +507,53 @@ TEST(Text, SubstringsAndCharacters) {
     EXPECT_EQ(StringsEqual("abc", "abc"), 1);
 }
 
+// Texts count UTF-16 code units: U+1F600 is the pair D83D DE00, U+00E9 one unit.
+TEST(Text, PositionsLengthsAndCodesCountUtf16Units) {
+    const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600
+    const std::string high = MakeCharString(0xD83D), low = MakeCharString(0xDE00);
+    EXPECT_EQ(GetStringLength("x" + smile + "y"), 4);
+    EXPECT_EQ(GetStringLength("\xC3\xA9"), 1);
+    EXPECT_EQ(GetCharCode(smile), 0xD83D);
+    EXPECT_EQ(GetCharCode(GetSubstring(smile, 2, 1)), 0xDE00);
+    EXPECT_EQ(GetCharCode("\xC3\xA9"), 0xE9);
+    EXPECT_EQ(StringsEqual(GetLeftPart(smile, 1), high), 1);
+    EXPECT_EQ(StringsEqual(GetLeftPart(smile, 1), smile), 0);
+    EXPECT_EQ(StringsEqual(GetRightPart("x" + smile, 1), low), 1);
+    EXPECT_EQ(StringsEqual(GetSubstring("a" + smile + "b", 3, 2), low + "b"), 1);
+    EXPECT_EQ(GetLeftPart("a" + smile, 3), "a" + smile);
+    // The two halves in their order are the character again, however they were joined.
+    EXPECT_EQ(StringsEqual(high + low, smile), 1);
+    EXPECT_EQ(StringsEqual(low + high, smile), 0);
+    EXPECT_EQ(JoinCharCodes({0xD83D, 0xDE00}), smile);
+    EXPECT_EQ(GetStringLength(high + low), 2);
+}
+
+// What a file holds is decoded from UTF-8; every run of bytes that is no UTF-8 character reads
+// as U+FFFD, one per maximal subpart, an encoded surrogate half among them.
+TEST(Text, FileBytesThatAreNoUtf8ReadAsReplacementCharacters) {
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    const struct {
+        std::string bytes, text;
+    } cases[] = {
+        {"abc", "abc"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"\xC3\xA9", "\xC3\xA9"},
+        {"\xFF", r},
+        {"\xFE"
+         "1",
+         r + "1"},
+        {"\x80\x80", r + r},
+        {"\xE2\x82"
+         "1",
+         r + "1"},
+        {"\xF0\x9F\x98", r},
+        {"\xC0\x80", r + r},
+        {"\xED\xA0\xBD", r + r + r},
+        {"\xF4\x90\x80\x80", r + r + r + r},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextFromUtf8(c.bytes), c.text) << c.bytes;
+}
+
 TEST(Numbers, TruncateToIntegerIsDefinedEverywhere) {
     EXPECT_EQ(TruncateToInteger(-2.7), -2);
     EXPECT_EQ(TruncateToInteger(2.7), 2);
