@@ -132,6 +132,48 @@ TEST(SoundSet, EffectsAreWaveImagesWithTheFormatChunkFirst) {
     }
 }
 
+// The fields of a Vorbis identification header, read from the bytes of a stream's first page.
+struct VorbisIdentification {
+    bool found = false;
+    int channels = 0;
+    std::uint32_t rate = 0;
+    std::int32_t nominal = 0;
+};
+
+VorbisIdentification ReadIdentification(const unsigned char* d, std::size_t size) {
+    VorbisIdentification id;
+    // The first page: "OggS", version 0, the beginning-of-stream flag, and its segment table.
+    if (size < 27 || std::memcmp(d, "OggS", 4) != 0 || d[4] != 0 || (d[5] & 0x02) == 0) return id;
+    const std::size_t body = 27 + d[26];
+    std::size_t packet = 0;
+    for (std::size_t i = 0; i < d[26]; ++i) {
+        packet += d[27 + i];
+        if (d[27 + i] < 255) break;
+    }
+    // Packet type 1, "vorbis", version 0, channels, rate, maximum, nominal, minimum bit rates.
+    if (packet < 30 || body + packet > size) return id;
+    const unsigned char* p = d + body;
+    if (p[0] != 1 || std::memcmp(p + 1, "vorbis", 6) != 0 || Read32(p + 7) != 0) return id;
+    id.found = true;
+    id.channels = p[11];
+    id.rate = Read32(p + 12);
+    id.nominal = static_cast<std::int32_t>(Read32(p + 20));
+    return id;
+}
+
+TEST(SoundSet, EveryMusicStreamIsHeaderedAtANominal128kbits) {
+    for (const Piece& p : kPieces) {
+        if (!p.music) continue;
+        SCOPED_TRACE("music " + std::to_string(p.number));
+        const VorbisIdentification id =
+            ReadIdentification(SoundPieceData(p.number), SoundPieceSize(p.number));
+        ASSERT_TRUE(id.found);
+        EXPECT_EQ(id.channels, p.channels);
+        EXPECT_EQ(id.rate, 44100u);
+        EXPECT_EQ(id.nominal, 128000);
+    }
+}
+
 TEST(SoundSet, MusicIsOggVorbisOfTheListedLengthAndDecodesWhole) {
     std::vector<double> loudness;
     for (const Piece& p : kPieces) {
@@ -145,7 +187,6 @@ TEST(SoundSet, MusicIsOggVorbisOfTheListedLengthAndDecodesWhole) {
         const vorbis_info* info = ov_info(&file, -1);
         EXPECT_EQ(info->channels, p.channels);
         EXPECT_EQ(info->rate, 44100);
-        EXPECT_NEAR(info->bitrate_nominal, 128000, 128000 * 0.03);
         // The length is the last page's granule position over the rate.
         const double seconds = static_cast<double>(ov_pcm_total(&file, -1)) / 44100;
         EXPECT_NEAR(seconds, p.seconds, p.seconds * 0.02);

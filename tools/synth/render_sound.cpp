@@ -18,7 +18,7 @@ int RunMusic(int argc, char** argv, const PieceInfo& info, void (*compose)(Mix&)
     Mix mix(info.seconds, static_cast<std::uint32_t>(info.serial));
     compose(mix);
     mix.Master(kMusicRmsDb, kCeilingDb, 0.01, 0.6, info.channels == 1);
-    if (!WriteVorbis(argv[1], mix, info.channels, 0.4f, info.serial, info.title)) {
+    if (!WriteVorbis(argv[1], mix, info.channels, info.serial, info.title)) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
         return 1;
     }

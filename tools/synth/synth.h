@@ -116,10 +116,11 @@ void DrumLine(Mix& mix, const Song& song, Drum drum, double at, std::string_view
               float velocity, float pan = 0.0f);
 
 // Writers: 16-bit PCM RIFF WAVE with `fmt ` first, and Ogg Vorbis through libvorbisenc with a
-// fixed stream serial so that every build gives the same bytes; `quality` is raised where the
-// channel count needs it for the nominal 128 kbit/s.
+// fixed stream serial so that every build gives the same bytes, at the nominal bit rate below
+// whatever the channel count.
+inline constexpr long kNominalBitRate = 128000;
 bool WriteWave(const std::string& path, const Mix& mix, int channels);
-bool WriteVorbis(const std::string& path, const Mix& mix, int channels, float quality, int serial,
+bool WriteVorbis(const std::string& path, const Mix& mix, int channels, int serial,
                  const char* title);
 
 }  // namespace synth

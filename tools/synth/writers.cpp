@@ -65,18 +65,18 @@ bool WriteWave(const std::string& path, const Mix& mix, int channels) {
     return WriteAll(path, out);
 }
 
-bool WriteVorbis(const std::string& path, const Mix& mix, int channels, float quality, int serial,
+bool WriteVorbis(const std::string& path, const Mix& mix, int channels, int serial,
                  const char* title) {
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, channels, kRate, quality) != 0) return false;
-    // The pieces are stored at a nominal 128 kbit/s: the stereo quality gives it as it stands,
-    // one channel needs a higher quality for the same rate.
-    while (vi.bitrate_nominal < 128000 && quality < 1.0f) {
+    // Every piece is stored at a nominal 128 kbit/s, the figure its identification header
+    // gives: the managed set-up chooses the quality for that rate and channel count, and with
+    // its rate management switched off the stream is encoded at that quality throughout.
+    if (vorbis_encode_setup_managed(&vi, channels, kRate, -1, kNominalBitRate, -1) != 0 ||
+        vorbis_encode_ctl(&vi, OV_ECTL_RATEMANAGE2_SET, nullptr) != 0 ||
+        vorbis_encode_setup_init(&vi) != 0) {
         vorbis_info_clear(&vi);
-        vorbis_info_init(&vi);
-        quality += 0.01f;
-        if (vorbis_encode_init_vbr(&vi, channels, kRate, quality) != 0) return false;
+        return false;
     }
     vorbis_comment vc;
     vorbis_comment_init(&vc);
