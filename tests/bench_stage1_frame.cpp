@@ -10,10 +10,14 @@
 #include "shell/game_state.h"
 #include "stages/engine.h"
 #include "stages/stage1.h"
+#include "tests/bench_copies.h"
 
 namespace {
 
+ShowingDevice showing_device;
+
 void SetUpBusyMeadow() {
+    InstallDevice(&showing_device);
     OpenWindow(0, 0, 0, kScreenWidth, kScreenHeight, " Pelloran v1.1", kWindowCentered);
     OpenWindowedScreen(GetWindowHandle(0), 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0);
     CreateAllSprites();
@@ -58,15 +62,17 @@ void GatherEverything() {
     for (int k = 1; k < kFlaskSlots; ++k) FlaskSlot[k] = 1;
 }
 
-// One running frame of the meadow minus the flip, the keys and the hand-overs.
+// One running frame of the meadow minus the keys and the hand-overs; the flip composes it.
 // Sound mode 1 reloads every effect the frame sets off; mode 0 shows the rest alone.
 void BM_BusiestStage1Frame(benchmark::State& state) {
     SetUpBusyMeadow();
     SoundMode = static_cast<std::int8_t>(state.range(0));
+    const double start = ThreadSeconds();
     for (auto _ : state) {
         GatherEverything();
         ClearToBackground();
         DrawStage1();
+        FlipBuffers();
         StepStage1Field();
         TestStage1Contacts();
         MakeStatusTexts();
@@ -75,6 +81,7 @@ void BM_BusiestStage1Frame(benchmark::State& state) {
         AdvanceStageClock();
         FadeStageMusic(kStage1);
     }
+    ReportCopies(state, start);
 }
 BENCHMARK(BM_BusiestStage1Frame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
