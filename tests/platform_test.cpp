@@ -615,6 +615,36 @@ TEST(KeyLatch, AQuickPressCountsInTheNextSnapshotOnly) {
     latch.Press(300);  // not a key code: ignored
 }
 
+// The window system hands presses over only when pumped; a pause (the 199 ms after H, say)
+// pumps before and after it runs.
+TEST(KeyLatch, APauseSwallowsThePressesMadeWhileItRuns) {
+    KeyLatch latch;
+    std::vector<int> queued;  // presses made but not yet pumped
+    auto pump = [&] {
+        for (int code : queued) latch.Press(code);
+        queued.clear();
+    };
+    queued.push_back(KEY_H);  // tapped just before the pause: still seen at the next snapshot
+    latch.Pause(pump, [&] {
+        queued.push_back(KEY_ESCAPE);  // tapped while the pause runs
+        queued.push_back(KEY_M);
+        queued.push_back(KEY_M);
+    });
+    queued.push_back(KEY_PAUSE);  // tapped after it: latched as ever
+    pump();
+    std::uint8_t keys[256] = {};
+    latch.MergeInto(keys);
+    EXPECT_EQ(keys[KEY_H], 1);
+    EXPECT_EQ(keys[KEY_ESCAPE], 0);
+    EXPECT_EQ(keys[KEY_M], 0);
+    EXPECT_EQ(keys[KEY_PAUSE], 1);
+    // After the pause the latch takes presses again.
+    latch.Press(KEY_M);
+    std::uint8_t next[256] = {};
+    latch.MergeInto(next);
+    EXPECT_EQ(next[KEY_M], 1);
+}
+
 TEST(FramePacing, OnlyADisplayOfAbout60HzPacesByItself) {
     struct Case {
         int refresh_hz;

@@ -332,10 +332,14 @@ class Sdl final : public Device {
         if (audio_) SDL_UnlockAudioDevice(audio_);
     }
 
+    // The game's pauses read no key: a key tapped while one runs is not latched for later.
     void Sleep(int milliseconds) override {
-        timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-        while (clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, &pause) != 0) {
-        }
+        latch_.Pause([] { SDL_PumpEvents(); },
+                     [milliseconds] {
+                         timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+                         while (clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, &pause) != 0) {
+                         }
+                     });
     }
 
     std::uint64_t RandomSeed() override {
