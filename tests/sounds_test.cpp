@@ -174,6 +174,44 @@ TEST(SoundSet, EveryMusicStreamIsHeaderedAtANominal128kbits) {
     }
 }
 
+// The loudness of an effect, 17 ms (about one frame) at a time: the RMS level in dBFS of the
+// window starting at each millisecond, both channels together.
+std::vector<double> FrameLoudness(const SoundData& sound) {
+    const std::size_t window = 750, hop = 44, channels = static_cast<std::size_t>(sound.channels);
+    const std::size_t frames = sound.samples.size() / channels;
+    std::vector<double> levels;
+    for (std::size_t at = 0; at + window <= frames; at += hop) {
+        double sum = 0;
+        for (std::size_t i = at * channels; i < (at + window) * channels; ++i)
+            sum += static_cast<double>(sound.samples[i]) * sound.samples[i];
+        levels.push_back(10 * std::log10(sum / (window * channels) / (32768.0 * 32768.0) + 1e-12));
+    }
+    return levels;
+}
+
+TEST(SoundSet, EffectsRestartedEveryFrameSpeakInTheirFirstFrame) {
+    // An enemy over the hole, the bolt over an enemy and the player on a cross restart these in
+    // every frame, so their first 17 ms are all that is heard while it lasts.
+    for (int number : {SND_FALL, SND_BOLT_HIT, SND_CROSS}) {
+        SCOPED_TRACE("effect " + std::to_string(number));
+        SoundData sound;
+        ASSERT_TRUE(ParseWave(SoundPieceData(number), SoundPieceSize(number), sound));
+        const std::vector<double> levels = FrameLoudness(sound);
+        ASSERT_FALSE(levels.empty());
+        EXPECT_GT(levels.front(), *std::max_element(levels.begin(), levels.end()) - 6.0);
+    }
+}
+
+TEST(SoundSet, TheClockRingsItsRewardFirst) {
+    SoundData sound;
+    ASSERT_TRUE(ParseWave(SoundPieceData(SND_CLOCK), SoundPieceSize(SND_CLOCK), sound));
+    const std::vector<double> levels = FrameLoudness(sound);
+    ASSERT_FALSE(levels.empty());
+    const std::size_t loudest = std::max_element(levels.begin(), levels.end()) - levels.begin();
+    const double seconds = loudest * 44.0 / 44100;
+    EXPECT_LT(seconds, 1.0) << "the loudest moment is at " << seconds << " s";
+}
+
 TEST(SoundSet, MusicIsOggVorbisOfTheListedLengthAndDecodesWhole) {
     std::vector<double> loudness;
     for (const Piece& p : kPieces) {

@@ -1,8 +1,11 @@
 // The game's 15 sound effects. Each is short and clear, made to be heard at the low volumes the
 // game plays them at; `pelloran-sound-effects N OUT.wav` renders effect N.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <vector>
 
 #include "tools/synth/synth.h"
 
@@ -45,26 +48,58 @@ Patch Brass(float gain) {
     return p;
 }
 
-// A ghost falls into the hole: a slide whistle down, then a soft bump at the bottom.
+// The stages restart some effects in every frame an event lasts, so that only their first frame
+// (1/60 s, 735 samples) is heard, over and over. A tone of whole cycles per frame, starting at
+// phase 0, is back at 0 where the next restart begins: the restarts join without a seam.
+// `partials` are (multiple of 60 Hz, amplitude, seconds for the partial to fall by e; 0 holds it).
+struct FramePartial {
+    int multiple;
+    float amplitude;
+    float decay;
+};
+
+std::vector<float> FrameTone(std::initializer_list<FramePartial> partials, double hold,
+                             double fadeOut) {
+    const std::size_t held = static_cast<std::size_t>(hold * kRate);
+    const std::size_t n = held + static_cast<std::size_t>(fadeOut * kRate);
+    std::vector<float> out(n, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        double v = 0;
+        for (const FramePartial& p : partials) {
+            const double env = p.decay > 0 ? std::exp(-t / p.decay) : 1.0;
+            v += p.amplitude * env * std::sin(2 * 3.14159265358979323846 * 60.0 * p.multiple * t);
+        }
+        if (i >= held) v *= 0.5 + 0.5 * std::cos(3.14159265358979323846 * (i - held) / (n - held));
+        out[i] = static_cast<float>(v);
+    }
+    return out;
+}
+
+// A ghost falls into the hole: a soft round "hoo" at once, sliding down as a whistle, then a
+// soft bump at the bottom. An enemy over the hole restarts it every frame: the "hoo" goes on as
+// one steady, hollow tone for as long as it hovers there.
 void Fall(Mix& m) {
+    m.AddMono(0, FrameTone({{4, 0.34f, 0}, {8, 0.26f, 0}, {12, 0.05f, 0}}, 0.03, 0.03), 0.0f, 0.15f,
+              0.0f);
     Patch p;
     p.wave = Wave::Triangle;
-    p.attack = 0.01f;
+    p.attack = 0.025f;
     p.sustain = 1.0f;
     p.release = 0.08f;
-    p.glide = 0.66f;
-    p.glideFrom = 26;
+    p.glide = 0.6f;
+    p.glideFrom = 24;
     p.vibrato = 40;
     p.vibratoRate = 9;
-    p.vibratoDelay = 0.0f;
-    p.cutoff = 5000;
-    p.gain = 0.5f;
+    p.vibratoDelay = 0.08f;
+    p.cutoff = 3000;
+    p.gain = 0.45f;
     p.pan = -0.15f;
-    m.Note(p, 0.0, 0.62, 220.0);
+    m.Note(p, 0.03, 0.6, 120.0);
     p.wave = Wave::Sine;
     p.pan = 0.15f;
     p.gain = 0.25f;
-    m.Note(p, 0.01, 0.62, 440.0);
+    m.Note(p, 0.03, 0.6, 240.0);
     m.Tom(0.66, 0.9f, 90.0f);
     m.NoiseSweep(0.64, 0.2, 900, 200, 1.0f, 0.5f);
 }
@@ -124,16 +159,22 @@ void Bottle(Mix& m) {
     m.SetReverb(0.85f, 0.3f, 0.35f);
 }
 
-// A large flask is taken: a rich chord chime, struck low to high.
+// A large flask is taken: one rich chord of C, G and D struck at once, and a glint that pours
+// down from it.
 void Flask(Mix& m) {
-    Patch bell = Bell(2.0f, 2.4f, 1.2f, 0.22f);
-    const double notes[] = {523.25, 659.26, 783.99, 1046.5, 1318.5};
-    for (int i = 0; i < 5; ++i) {
-        bell.pan = -0.4f + 0.2f * i;
-        m.Note(bell, i * 0.045, 0.1, notes[i], 1.0f - 0.08f * i);
+    Patch bell = Bell(2.0f, 2.4f, 1.2f, 0.2f);
+    const char* const chord[] = {"c5", "g5", "d6", "g6"};
+    for (int i = 0; i < 4; ++i) {
+        bell.pan = -0.3f + 0.2f * i;
+        m.Note(bell, 0.0, 0.1, NoteHz(ParsePitch(chord[i])), 1.0f - 0.1f * i);
     }
-    Patch glow = Bell(1.0f, 0.4f, 1.4f, 0.12f);
-    m.Note(glow, 0.0, 0.1, 261.63);
+    Patch glow = Bell(1.0f, 0.4f, 1.4f, 0.14f);
+    m.Note(glow, 0.0, 0.1, NoteHz(ParsePitch("c4")));
+    Patch glint = Bell(3.0f, 0.9f, 0.35f, 0.1f);
+    glint.echo = 0.3f;
+    Song s{600, 4, 0.12};
+    Line(m, s, glint, 0, "d7:1 c7 g6 d6 c6 g5");
+    m.SetEcho(0.13, 0.35f, 0.35f);
     m.SetReverb(0.85f, 0.3f, 0.35f);
 }
 
@@ -159,21 +200,28 @@ void BoltHit(Mix& m) {
         m.NoiseSweep(0.05 + 0.05 * i, 0.025, 5000, 3000, 2, 0.4f, i % 2 ? 0.5f : -0.5f);
 }
 
-// The clock is taken: ticking that speeds up, then a bright ding.
+// The clock is taken: the reward rings out at once, a bright bell on G and D, and then the
+// clock ticks on, slowing, for the time it gave.
 void Clock(Mix& m) {
-    double t = 0.05, gap = 0.36;
-    for (int i = 0; t < 4.2; ++i) {
-        Patch tick = Bell(4.1f, 0.9f, 0.09f, 0.32f);
+    Patch ding = Bell(3.0f, 1.5f, 1.1f, 0.42f);
+    ding.pan = -0.1f;
+    m.Note(ding, 0.0, 0.1, NoteHz(ParsePitch("g6")));
+    ding.pan = 0.15f;
+    m.Note(ding, 0.0, 0.1, NoteHz(ParsePitch("d7")), 0.6f);
+    Patch low = Bell(1.0f, 0.8f, 1.4f, 0.3f);
+    m.Note(low, 0.0, 0.1, NoteHz(ParsePitch("g5")), 0.8f);
+    m.Note(ding, 0.16, 0.1, NoteHz(ParsePitch("g7")), 0.35f);
+    double t = 0.85, gap = 0.24;
+    for (int i = 0; t < 5.0; ++i) {
+        Patch tick = Bell(4.1f, 0.9f, 0.09f, 0.34f);
         tick.pan = i % 2 ? 0.35f : -0.35f;
         tick.reverb = 0.15f;
-        m.Note(tick, t, 0.02, i % 2 ? 1760.0 : 1320.0);
-        m.Rim(t, 0.5f, tick.pan);
+        const float fade = static_cast<float>(1.0 - 0.4 * (t - 0.85) / 4.15);
+        m.Note(tick, t, 0.02, NoteHz(ParsePitch(i % 2 ? "g6" : "d6")), fade);
+        m.Rim(t, 0.45f * fade, tick.pan);
         t += gap;
-        gap = std::max(0.12, gap * 0.93);
+        gap = std::min(0.42, gap * 1.06);
     }
-    Patch ding = Bell(3.0f, 1.5f, 1.0f, 0.35f);
-    m.Note(ding, 4.3, 0.1, 2093.0);
-    m.Note(ding, 4.3, 0.1, 2637.0, 0.6f);
 }
 
 // Caught by an enemy: the sad trombone, four falling steps, the last one wobbling.
@@ -196,15 +244,19 @@ void Caught(Mix& m) {
     m.Note(low, s.Beat(3), 1.7, NoteHz(ParsePitch("g2")));
 }
 
-// A stage begins: a short brass fanfare over a drum roll.
+// A stage begins: a short brass fanfare over a drum roll, on C, D and G alone, which sit in the
+// key of every stage's music.
 void StageStart(Mix& m) {
     Patch p = Brass(0.2f);
     Song s{138};
     p.pan = -0.2f;
-    Line(m, s, p, 0, "g4:.33 g4 g4 c5:1 e5:.5 g5:2.2");
+    Line(m, s, p, 0, "g4:.33 g4 g4 c5:1 d5:.5 g5:2.2");
     Patch harm = Brass(0.15f);
     harm.pan = 0.25f;
-    Line(m, s, harm, 0, "e4:.33 e4 e4 g4:1 c5:.5 e5:2.2");
+    Line(m, s, harm, 0, "d4:.33 d4 d4 g4:1 g4:.5 d5:2.2");
+    Patch third = Brass(0.12f);
+    third.pan = 0.05f;
+    Line(m, s, third, 1.5, "c5:2.2");
     Patch low = Brass(0.2f);
     low.cutoff = 700;
     Line(m, s, low, 1, "c3:1 g2:.5 c3:2.2");
@@ -224,15 +276,16 @@ void Click(Mix& m) {
     m.SetReverb(0.5f, 0.5f, 0.25f);
 }
 
-// Into the pond and out by the other: a whoosh down and back up, with a watery shimmer.
+// Into the pond and out by the other: a whoosh down and back up, with a watery shimmer on F
+// major, the hedge garden's key.
 void Teleport(Mix& m) {
     m.NoiseSweep(0.0, 1.7, 4500, 250, 2.5f, 0.6f, -0.4f, 0.4f);
     m.NoiseSweep(1.6, 1.7, 250, 4500, 2.5f, 0.6f, 0.4f, 0.4f);
     Patch shimmer = Bell(2.0f, 1.0f, 0.4f, 0.12f);
     shimmer.echo = 0.3f;
     Song s{420};
-    Line(m, s, shimmer, 0, "e7:1 b6 g6 e6 b5 g5 e5 b4 g4 e4");
-    Line(m, s, shimmer, 12, "e4:1 g4 b4 e5 g5 b5 e6 g6 b6 e7");
+    Line(m, s, shimmer, 0, "f7:1 c7 a6 f6 c6 a5 f5 c5 a4 f4");
+    Line(m, s, shimmer, 12, "f4:1 a4 c5 f5 a5 c6 f6 a6 c7 f7");
     Patch bubble;
     bubble.wave = Wave::Sine;
     bubble.attack = 0.002f;
@@ -242,15 +295,27 @@ void Teleport(Mix& m) {
     bubble.glide = 0.06f;
     bubble.glideFrom = -7;
     bubble.gain = 0.25f;
+    const char* const bubbles[] = {"c5", "a5", "f5", "c6", "a5", "f5", "c6"};
     for (int i = 0; i < 7; ++i) {
         bubble.pan = (i % 3 - 1) * 0.4f;
-        m.Note(bubble, 1.2 + 0.09 * i, 0.06, 500.0 + 90.0 * ((i * 5) % 7));
+        m.Note(bubble, 1.2 + 0.09 * i, 0.06, NoteHz(ParsePitch(bubbles[i])));
     }
     m.SetEcho(0.17, 0.4f, 0.4f);
 }
 
-// Touching a stone cross: a cold minor drone that sinks and drains away.
+// Touching a stone cross: a hard knock of stone at once, then a cold minor drone that sinks and
+// drains away. The stage restarts it in every frame the player stays on the cross: the knocks
+// follow one another as a grinding rattle of stone while the points drain.
 void Cross(Mix& m) {
+    m.AddMono(0,
+              FrameTone({{7, 0.36f, 0.02f},
+                         {11, 0.24f, 0.014f},
+                         {19, 0.16f, 0.008f},
+                         {29, 0.1f, 0.005f},
+                         {3, 0.34f, 0.05f}},
+                        0.05, 0.02),
+              0.0f, 0.3f, 0.0f);
+    m.NoiseSweep(0.0, 0.012, 3500, 1800, 1.2f, 0.7f, 0.0f, 0.2f);
     Patch p;
     p.wave = Wave::Saw;
     p.unison = 3;
@@ -265,23 +330,28 @@ void Cross(Mix& m) {
     p.glideFrom = 7;
     p.vibrato = 18;
     p.vibratoRate = 3.5f;
-    p.gain = 0.22f;
+    p.gain = 0.2f;
     p.reverb = 0.45f;
     const char* chord[] = {"d3", "f3", "a3", "d4"};
     for (int i = 0; i < 4; ++i) {
         p.pan = -0.45f + 0.3f * i;
-        m.Note(p, 0.0, 3.3, NoteHz(ParsePitch(chord[i])));
+        m.Note(p, 0.03, 3.3, NoteHz(ParsePitch(chord[i])));
     }
-    m.NoiseSweep(0.0, 3.8, 3000, 180, 1.5f, 0.35f, 0.0f, 0.5f);
+    m.NoiseSweep(0.03, 3.8, 3000, 180, 1.5f, 0.32f, 0.0f, 0.5f);
     m.SetReverb(0.9f, 0.5f, 0.35f);
 }
 
-// A set is complete: a bright rising jingle and its chord.
+// A set is complete: two bells pealing in turn on G and D, coming to rest on a held chord of
+// C, G and D.
 void SetDone(Mix& m) {
-    Patch lead = Bell(1.0f, 1.8f, 0.5f, 0.3f);
-    lead.pan = -0.15f;
+    Patch high = Bell(1.0f, 1.8f, 0.5f, 0.3f);
+    high.pan = -0.25f;
+    Patch answer = high;
+    answer.pan = 0.25f;
     Song s{200};
-    Line(m, s, lead, 0, "c5:.5 e5 g5 c6 e6:.5 g6:.5 >c7:4");
+    Line(m, s, high, 0, "g6:1 r:1 g6:1 r:1 c7:.5 r:.5");
+    Line(m, s, answer, 0.5, "d6:1 r:1 d6:1 r:1 d6:.5");
+    Line(m, s, high, 5.5, ">g5:4", 1.0f);
     Patch pluck;
     pluck.wave = Wave::Pluck;
     pluck.decay = 1.5f;
@@ -291,29 +361,31 @@ void SetDone(Mix& m) {
     pluck.cutoff = 0;
     pluck.gain = 0.35f;
     pluck.pan = 0.25f;
-    Line(m, s, pluck, 3, "c4+e4+g4+c5:4");
+    Line(m, s, pluck, 5.5, "c4+g4+d5+g5:4");
     Patch bass = Bell(1.0f, 0.6f, 1.2f, 0.3f);
-    Line(m, s, bass, 3, "c3:4");
+    Line(m, s, bass, 5.5, "c3:4");
     for (int i = 0; i < 6; ++i) m.Shaker(s.Beat(i * 0.5), 0.6f, 0.3f);
 }
 
-// The first and second timed events: a cheerful marimba motif with an answer.
+// The first and second timed events: a marimba call of repeated notes and its answer, on C, D
+// and G alone.
 void TimedEventA(Mix& m) {
     Patch marimba = Bell(4.0f, 1.2f, 0.45f, 0.32f);
     marimba.fmDecay = 0.05f;
     Song s{176};
-    Line(m, s, marimba, 0, "g5:.5 a5 b5 d6:1 b5:.5 d6:.5 >g6:3");
+    Line(m, s, marimba, 0, "d6:.5 d6 d6 c6 g5:1 r:1 | c6:.5 c6 c6 d6 >g5:3");
     Patch low = marimba;
     low.pan = 0.3f;
     low.gain = 0.28f;
-    Line(m, s, low, 0, "g4:1 d5 g4:1 d5:.5 b4:.5 g4+d5:3");
+    Line(m, s, low, 0, "g4:1 d5 g4:1 r:1 | c5:1 d5 g4+d5:3");
     Patch bass = Bell(1.0f, 0.5f, 0.6f, 0.3f);
-    Line(m, s, bass, 0, "g2:2 d3:2 g2:3");
-    DrumLine(m, s, Drum::Shaker, 0, "xoxoxoxo", 0.5, 0.6f, -0.3f);
-    m.Hat(s.Beat(4), 0.5f, 0.2f, true);
+    Line(m, s, bass, 0, "g2:2 d3:2 c3:2 g2:3");
+    DrumLine(m, s, Drum::Shaker, 0, "xoxoxoxoxoxo", 0.5, 0.6f, -0.3f);
+    m.Hat(s.Beat(6), 0.5f, 0.2f, true);
 }
 
-// The third timed event: a longer festive tune with harmony, bass and drums.
+// The third timed event: a longer festive tune with harmony, bass and drums, on C, D and G
+// alone.
 void TimedEventB(Mix& m) {
     Patch lead;
     lead.wave = Wave::Pulse;
@@ -328,13 +400,13 @@ void TimedEventB(Mix& m) {
     lead.echo = 0.2f;
     Song s{150};
     Line(m, s, lead, 0,
-         "f5:.5 a5 c6 a5 bb5:1 g5:1 | c6:.5 bb5 a5 g5 a5:1.5 f5:.5 | "
-         "d6:.5 c6 bb5 a5 g5:1 e5:1 | f5:1 a5:1 >f6:2");
+         "g5:.5 c6 d6 c6 g5:1 d5:1 | g5:.5 d6 g6 d6 c6:1.5 g5:.5 | "
+         "d6:.5 c6 g5 c6 d6:1 g5:1 | c6:1 d6:1 >g6:2");
     Patch harm = Bell(1.0f, 1.0f, 0.4f, 0.14f);
     harm.pan = 0.35f;
     Line(m, s, harm, 0,
-         "f4+a4+c5:2 g4+bb4+d5:2 | e4+g4+c5:2 f4+a4+c5:2 | bb3+d4+f4:2 c4+e4+g4:2 | "
-         "f4+a4+c5:4");
+         "c4+g4+d5:2 g3+d4+g4:2 | c4+d4+g4:2 g3+c4+d4:2 | c4+g4+d5:2 d4+g4+c5:2 | "
+         "c4+g4+d5:4");
     Patch bass;
     bass.wave = Wave::Triangle;
     bass.attack = 0.005f;
@@ -343,10 +415,9 @@ void TimedEventB(Mix& m) {
     bass.release = 0.08f;
     bass.gain = 0.4f;
     bass.reverb = 0.05f;
-    Line(m, s, bass, 0, "f2:1 c3 g2 d3 | c3:1 g2 f2 c3 | bb2:1 f2 c3 g2 | f2:1 c3:1 f2:2");
+    Line(m, s, bass, 0, "c3:1 g2 c3 g2 | c3:1 g2 d3 g2 | c3:1 g2 d3 g2 | c3:1 g2:1 c3:2");
     for (int bar = 0; bar < 4; ++bar) {
-        DrumLine(m, s, Drum::Kick, bar * 4, bar == 3 ? "x.......x......." : "x.......x.......",
-                 0.25, 0.8f);
+        DrumLine(m, s, Drum::Kick, bar * 4, "x.......x.......", 0.25, 0.8f);
         DrumLine(m, s, Drum::Snare, bar * 4, bar == 2 ? "....x.......x.oo" : "....x.......x...",
                  0.25, 0.55f);
         DrumLine(m, s, Drum::Hat, bar * 4, "x.o.x.o.x.o.x.o.", 0.25, 0.5f, 0.3f);
