@@ -19,8 +19,16 @@ struct Sprite {
     int width = 0;
     int height = 0;
     bool has_mask = false;
-    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB
-    std::vector<std::uint8_t> opaque;   // 1 where the pixel shows; the mask when has_mask
+    // What drawing and the overlap tests read: the runs of row r are runs[row_runs[r]] up to
+    // runs[row_runs[r + 1]], in column order, and a run's colours (0x00RRGGBB) lie at
+    // pixels[run.offset]. The runs are the opacity, and for a mask sprite its mask.
+    const std::uint32_t* pixels = nullptr;
+    const std::uint32_t* row_runs = nullptr;
+    const SpriteRun* runs = nullptr;
+    // The whole rectangle row by row, for drawing into; the runs point into it by position.
+    std::vector<std::uint32_t> canvas;
+    std::vector<std::uint32_t> canvas_row_runs;
+    std::vector<SpriteRun> canvas_runs;
 };
 
 std::vector<std::unique_ptr<Sprite>> sprites;
@@ -33,9 +41,9 @@ std::vector<std::unique_ptr<Sprite>> spare_sprites;
 std::unique_ptr<Sprite> TakeSpare(std::size_t pixel_count) {
     std::size_t best = spare_sprites.size();
     for (std::size_t i = 0; i < spare_sprites.size(); ++i) {
-        const std::size_t capacity = spare_sprites[i]->pixels.capacity();
+        const std::size_t capacity = spare_sprites[i]->canvas.capacity();
         if (capacity >= pixel_count &&
-            (best == spare_sprites.size() || capacity < spare_sprites[best]->pixels.capacity()))
+            (best == spare_sprites.size() || capacity < spare_sprites[best]->canvas.capacity()))
             best = i;
     }
     if (best == spare_sprites.size()) return std::make_unique<Sprite>();
@@ -61,9 +69,46 @@ Sprite* Find(int number) {
     return sprites[number].get();
 }
 
-void RebuildOpacity(Sprite& sprite) {
-    for (std::size_t i = 0; i < sprite.pixels.size(); ++i)
-        sprite.opaque[i] = sprite.pixels[i] != 0 ? 1 : 0;
+// The runs of the canvas as it stands: every pixel that is not exactly black is opaque.
+void RebuildRuns(Sprite& sprite) {
+    sprite.canvas_runs.clear();
+    sprite.canvas_row_runs.assign(static_cast<std::size_t>(sprite.height) + 1, 0);
+    for (int row = 0; row < sprite.height; ++row) {
+        const std::size_t row_start = static_cast<std::size_t>(row) * sprite.width;
+        const std::uint32_t* line = sprite.canvas.data() + row_start;
+        for (int col = 0; col < sprite.width;) {
+            if (line[col] == 0) {
+                ++col;
+                continue;
+            }
+            const int first = col;
+            while (col < sprite.width && line[col] != 0) ++col;
+            sprite.canvas_runs.push_back(
+                {first, col - first, static_cast<std::uint32_t>(row_start + first)});
+        }
+        sprite.canvas_row_runs[row + 1] = static_cast<std::uint32_t>(sprite.canvas_runs.size());
+    }
+    sprite.row_runs = sprite.canvas_row_runs.data();
+    sprite.runs = sprite.canvas_runs.data();
+}
+
+// result = (intensity * sprite + (255 - intensity) * beneath) / 255 for every byte of `count`
+// pixels; the unused top byte is 0 on both sides and stays 0. For v up to 255 * 255,
+// v / 255 is exactly (v + 1 + (v >> 8)) >> 8, which fits 16 bits: the compiler makes the
+// four-pixel blocks into vector code.
+void BlendRun(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, std::size_t count,
+              std::uint32_t intensity) {
+    const std::uint16_t keep = static_cast<std::uint16_t>(255 - intensity);
+    const std::uint16_t mix = static_cast<std::uint16_t>(intensity);
+    auto blend = [keep, mix](std::uint8_t beneath, std::uint8_t sprite) {
+        const std::uint16_t v = static_cast<std::uint16_t>(mix * sprite + keep * beneath);
+        return static_cast<std::uint8_t>((v + 1 + (v >> 8)) >> 8);
+    };
+    const std::size_t bytes = count * 4;
+    std::size_t at = 0;
+    for (; at + 16 <= bytes; at += 16)
+        for (std::size_t k = 0; k < 16; ++k) dst[at + k] = blend(dst[at + k], src[at + k]);
+    for (; at < bytes; ++at) dst[at] = blend(dst[at], src[at]);
 }
 
 }  // namespace
@@ -140,8 +185,9 @@ void CreateSprite(int number, int width, int height, int mode) {
     sprite->width = width;
     sprite->height = height;
     sprite->has_mask = (mode == kSpritePixelMask);
-    sprite->pixels.assign(pixel_count, 0);
-    sprite->opaque.assign(sprite->pixels.size(), 0);
+    sprite->canvas.assign(pixel_count, 0);
+    sprite->pixels = sprite->canvas.data();
+    RebuildRuns(*sprite);
     sprites[number] = std::move(sprite);
 }
 
@@ -165,7 +211,7 @@ int StartDrawing(std::intptr_t target) {
 void PlotPixel(int x, int y, std::uint32_t colour) {
     Sprite* s = drawing_target;
     if (!s || x < 0 || y < 0 || x >= s->width || y >= s->height) return;
-    s->pixels[static_cast<std::size_t>(y) * s->width + x] = ToXrgb(colour);
+    s->canvas[static_cast<std::size_t>(y) * s->width + x] = ToXrgb(colour);
 }
 
 void FillBox(int x, int y, int width, int height, std::uint32_t colour) {
@@ -182,11 +228,11 @@ void FillBox(int x, int y, int width, int height, std::uint32_t colour) {
     const std::uint32_t xrgb = ToXrgb(colour);
     for (long row = top; row < bottom; ++row)
         for (long col = left; col < right; ++col)
-            s->pixels[static_cast<std::size_t>(row) * s->width + col] = xrgb;
+            s->canvas[static_cast<std::size_t>(row) * s->width + col] = xrgb;
 }
 
 void StopDrawing() {
-    if (drawing_target) RebuildOpacity(*drawing_target);
+    if (drawing_target) RebuildRuns(*drawing_target);
     drawing_target = nullptr;
 }
 
@@ -198,32 +244,30 @@ void DrawSpriteBlended(int number, int x, int y, int intensity) {
     if (!s || !screen_open) return;
     intensity = std::clamp(intensity, 0, 255);
     if (intensity == 0) return;
-    // Clipped in 64 bits: -x of the lowest int would not fit in an int.
-    const int col_begin =
-        static_cast<int>(std::clamp<long long>(-static_cast<long long>(x), 0, s->width));
-    const int row_begin =
-        static_cast<int>(std::clamp<long long>(-static_cast<long long>(y), 0, s->height));
-    const int col_end = static_cast<int>(
-        std::clamp<long long>(static_cast<long long>(screen_width) - x, 0, s->width));
-    const int row_end = static_cast<int>(
-        std::clamp<long long>(static_cast<long long>(screen_height) - y, 0, s->height));
+    // The visible part in the sprite's own columns and rows, in 64 bits: no position, however
+    // far off, can wrap.
+    const long long left = x, top = y;
+    const long long col_begin = std::max(0LL, -left);
+    const long long row_begin = std::max(0LL, -top);
+    const long long col_end = std::min<long long>(s->width, screen_width - left);
+    const long long row_end = std::min<long long>(s->height, screen_height - top);
+    if (col_begin >= col_end || row_begin >= row_end) return;
     const std::uint32_t i = static_cast<std::uint32_t>(intensity);
-    const std::uint32_t k = 255 - i;
-    for (int row = row_begin; row < row_end; ++row) {
-        const std::size_t src_row = static_cast<std::size_t>(row) * s->width;
-        std::uint32_t* dst = &back_buffer[static_cast<std::size_t>(row + y) * screen_width];
-        for (int col = col_begin; col < col_end; ++col) {
-            if (!s->opaque[src_row + col]) continue;
-            const std::uint32_t sp = s->pixels[src_row + col];
-            if (i == 255) {
-                dst[col + x] = sp;
-                continue;
-            }
-            const std::uint32_t dp = dst[col + x];
-            const std::uint32_t r = (i * ((sp >> 16) & 0xFF) + k * ((dp >> 16) & 0xFF)) / 255;
-            const std::uint32_t g = (i * ((sp >> 8) & 0xFF) + k * ((dp >> 8) & 0xFF)) / 255;
-            const std::uint32_t b = (i * (sp & 0xFF) + k * (dp & 0xFF)) / 255;
-            dst[col + x] = (r << 16) | (g << 8) | b;
+    for (long long row = row_begin; row < row_end; ++row) {
+        std::uint32_t* const screen_row = back_buffer.data() + (row + top) * screen_width;
+        const SpriteRun* run = s->runs + s->row_runs[row];
+        const SpriteRun* const row_end_run = s->runs + s->row_runs[row + 1];
+        for (; run != row_end_run && run->x < col_end; ++run) {
+            const long long from = std::max<long long>(run->x, col_begin);
+            const long long to = std::min<long long>(run->x + run->length, col_end);
+            if (from >= to) continue;
+            const std::uint32_t* colours = s->pixels + run->offset + (from - run->x);
+            const std::size_t count = static_cast<std::size_t>(to - from);
+            if (i == 255)
+                std::memcpy(screen_row + (left + from), colours, count * sizeof(std::uint32_t));
+            else
+                BlendRun(reinterpret_cast<std::uint8_t*>(screen_row + (left + from)),
+                         reinterpret_cast<const std::uint8_t*>(colours), count, i);
         }
     }
 }
@@ -264,12 +308,22 @@ int SpritePixelsOverlap(int sprite1, int x1, int y1, int sprite2, int x2, int y2
     long long left, top, right, bottom;
     if (!Overlap(*a, x1, y1, *b, x2, y2, left, top, right, bottom)) return 0;
     for (long long sy = top; sy < bottom; ++sy) {
-        const std::size_t row_a = static_cast<std::size_t>(sy - y1) * a->width;
-        const std::size_t row_b = static_cast<std::size_t>(sy - y2) * b->width;
-        for (long long sx = left; sx < right; ++sx) {
-            if (a->opaque[row_a + static_cast<std::size_t>(sx - x1)] &&
-                b->opaque[row_b + static_cast<std::size_t>(sx - x2)])
-                return 1;
+        // Both rows' runs in screen columns, walked side by side: the one that ends first
+        // steps on.
+        const SpriteRun* ra = a->runs + a->row_runs[sy - y1];
+        const SpriteRun* const ra_end = a->runs + a->row_runs[sy - y1 + 1];
+        const SpriteRun* rb = b->runs + b->row_runs[sy - y2];
+        const SpriteRun* const rb_end = b->runs + b->row_runs[sy - y2 + 1];
+        while (ra != ra_end && rb != rb_end) {
+            const long long a_from = static_cast<long long>(x1) + ra->x;
+            const long long a_to = a_from + ra->length;
+            const long long b_from = static_cast<long long>(x2) + rb->x;
+            const long long b_to = b_from + rb->length;
+            if (std::max({a_from, b_from, left}) < std::min({a_to, b_to, right})) return 1;
+            if (a_to < b_to)
+                ++ra;
+            else
+                ++rb;
         }
     }
     return 0;

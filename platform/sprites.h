@@ -3,6 +3,14 @@
 #pragma once
 #include <cstdint>
 
+// A run of opaque pixels in one row of a sprite: `length` pixels from column `x`, whose
+// colours (0x00RRGGBB) lie at `offset` in the sprite's pixel array.
+struct SpriteRun {
+    std::int32_t x;
+    std::int32_t length;
+    std::uint32_t offset;
+};
+
 inline constexpr int kSpriteNoMask = 0;
 inline constexpr int kSpritePixelMask = 4;
 
