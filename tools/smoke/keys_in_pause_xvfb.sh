@@ -6,14 +6,9 @@
 # usage: keys_in_pause_xvfb.sh PELLORAN CLOSE_WINDOW
 game=$1
 closer=$2
-command -v xvfb-run > /dev/null || { echo "no xvfb-run: skipped"; exit 77; }
 command -v xdotool > /dev/null || { echo "no xdotool: skipped"; exit 77; }
-[ -x "$closer" ] || { echo "no close-window tool: skipped"; exit 77; }
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-export XDG_DATA_HOME=$data
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+source "$(dirname "$0")/xvfb_setup.sh"
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     game=$1 closer=$2
     title=" Pelloran v1.1" hiscores=" HiScores - Be the best!"
     "$game" & pid=$!

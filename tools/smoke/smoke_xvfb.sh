@@ -6,14 +6,9 @@ game=$1
 closer=$2
 seconds=${3:-2}
 shot=$4
-command -v xvfb-run > /dev/null || { echo "no xvfb-run: skipped"; exit 77; }
-[ -x "$closer" ] || { echo "no close-window tool: skipped"; exit 77; }
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-export XDG_DATA_HOME=$data
-# Without a sound card SDL's dummy driver keeps the run quiet; the game runs silently anyway.
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+source "$(dirname "$0")/xvfb_setup.sh"
+# Not exec'd, so that the data folder goes when the run ends.
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     game=$1 closer=$2 seconds=$3 shot=$4
     "$game" & pid=$!
     sleep "$seconds"

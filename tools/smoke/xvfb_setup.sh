@@ -1,0 +1,9 @@
+# Sourced by the Xvfb tests, with $closer set: skips (77) where Xvfb or the close-window tool
+# is missing, and gives the game a data folder of its own, removed at the end, and a quiet
+# sound driver (the game runs silently without a sound card anyway).
+command -v xvfb-run > /dev/null || { echo "no xvfb-run: skipped"; exit 77; }
+[ -x "$closer" ] || { echo "no close-window tool: skipped"; exit 77; }
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+export XDG_DATA_HOME=$data
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
