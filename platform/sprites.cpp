@@ -92,10 +92,11 @@ void RebuildRuns(Sprite& sprite) {
     sprite.runs = sprite.canvas_runs.data();
 }
 
-// result = (intensity * sprite + (255 - intensity) * beneath) / 255 for every byte of `count`
-// pixels; the unused top byte is 0 on both sides and stays 0. For v up to 255 * 255,
-// v / 255 is exactly (v + 1 + (v >> 8)) >> 8, which fits 16 bits: the compiler makes the
-// four-pixel blocks into vector code.
+// result = (intensity * sprite + (255 - intensity) * beneath) / 255 for every colour byte of
+// `count` pixels. For v up to 255 * 255, v / 255 is exactly (v + 1 + (v >> 8)) >> 8, which
+// fits 16 bits: the blocks of four and of two pixels become vector code (where the unused top
+// byte, 0 on both sides, stays 0), and a last odd pixel takes its colours in 16-bit lanes of
+// one 64-bit word.
 void BlendRun(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, std::size_t count,
               std::uint32_t intensity) {
     const std::uint16_t keep = static_cast<std::uint16_t>(255 - intensity);
@@ -104,11 +105,25 @@ void BlendRun(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, 
         const std::uint16_t v = static_cast<std::uint16_t>(mix * sprite + keep * beneath);
         return static_cast<std::uint8_t>((v + 1 + (v >> 8)) >> 8);
     };
-    const std::size_t bytes = count * 4;
     std::size_t at = 0;
+    const std::size_t bytes = count * 4;
     for (; at + 16 <= bytes; at += 16)
         for (std::size_t k = 0; k < 16; ++k) dst[at + k] = blend(dst[at + k], src[at + k]);
-    for (; at < bytes; ++at) dst[at] = blend(dst[at], src[at]);
+    if (at + 8 <= bytes) {
+        for (std::size_t k = 0; k < 8; ++k) dst[at + k] = blend(dst[at + k], src[at + k]);
+        at += 8;
+    }
+    if (at < bytes) {
+        constexpr std::uint64_t kLow = 0x00FF00FF00FF;
+        auto spread = [](const std::uint8_t* p) {
+            return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 16 | std::uint64_t{p[2]} << 32;
+        };
+        std::uint64_t v = mix * spread(src + at) + keep * spread(dst + at);
+        v = (v + 0x000100010001 + (v >> 8 & kLow)) >> 8 & kLow;
+        dst[at] = static_cast<std::uint8_t>(v);
+        dst[at + 1] = static_cast<std::uint8_t>(v >> 16);
+        dst[at + 2] = static_cast<std::uint8_t>(v >> 32);
+    }
 }
 
 }  // namespace
@@ -158,14 +173,15 @@ void ClearScreen(std::uint32_t colour) {
         Trace("clear " + std::to_string(colour & 0xFF) + " " +
               std::to_string((colour >> 8) & 0xFF) + " " + std::to_string((colour >> 16) & 0xFF));
     if (!screen_open) return;
-    // One row by hand, the rest copied from it: the library's copy is several times faster
-    // than a plain fill loop, and the clear runs every frame over the whole screen.
+    // One fill of the whole buffer, sixteen pixels at a time: the fixed-size inner loop becomes
+    // vector stores, where a plain fill loop of unknown length stays one pixel at a time.
     const std::uint32_t xrgb = ToXrgb(colour);
-    std::uint32_t* first = back_buffer.data();
-    std::fill(first, first + screen_width, xrgb);
-    for (int row = 1; row < screen_height; ++row)
-        std::memcpy(first + static_cast<std::size_t>(row) * screen_width, first,
-                    sizeof(std::uint32_t) * screen_width);
+    std::uint32_t* const pixels = back_buffer.data();
+    const std::size_t count = back_buffer.size();
+    std::size_t at = 0;
+    for (; at + 16 <= count; at += 16)
+        for (std::size_t k = 0; k < 16; ++k) pixels[at + k] = xrgb;
+    std::fill(pixels + at, pixels + count, xrgb);
 }
 
 void FlipBuffers() {
