@@ -163,8 +163,8 @@ std::vector<std::string> HiscoreFileLines() {
     return std::vector<std::string>(texts.begin() + 1, texts.end());
 }
 
-void TakeHiscoreFileLines(const std::vector<std::string>& lines) {
-    if (StringsEqual(LineOf(lines, 1), "")) return;
+bool TakeHiscoreFileLines(const std::vector<std::string>& lines) {
+    if (StringsEqual(LineOf(lines, 1), "")) return false;
 
     // Names: each line decodes to one UTF-16 code unit; a 0 ends the name, so a short name
     // written with 0 for its missing characters reads back as the same short name.
@@ -219,12 +219,13 @@ void TakeHiscoreFileLines(const std::vector<std::string>& lines) {
                           StringsEqual(LineOf(lines, 44), kHiscoreFileTag);
     if (!accepted) {
         SetPlaceholderHiscoreTable();
-        return;
+        return false;
     }
     for (int j = 1; j <= kHiscoreEntries; ++j) {
         HiscoreNames[j] = names[j];
         HiscoreScores[j] = scores[j];
     }
+    return true;
 }
 
 Routine LoadHiscores() {

@@ -31,7 +31,8 @@ void SetPlaceholderHiscoreTable();
 std::vector<std::string> HiscoreFileLines();
 // Verifies lines read from the file (missing lines count as empty) and takes the table from
 // them, or the placeholder table when they are refused; an empty first line leaves the table.
-void TakeHiscoreFileLines(const std::vector<std::string>& lines);
+// True when the table was taken from the lines.
+bool TakeHiscoreFileLines(const std::vector<std::string>& lines);
 
 // Writes the whole table to the file, then pauses 508 ms; the old file survives a failed write,
 // and a file that cannot be read is never written over.

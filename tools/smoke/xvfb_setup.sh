@@ -7,3 +7,7 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export XDG_DATA_HOME=$data
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# Built with AddressSanitizer, the real game's leak check would see only the display, GL and
+# message-bus libraries' own caches, partly in drivers unloaded before the exit; the game's own
+# code is leak-checked in the headless tests. Memory errors are still caught here.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0

@@ -1,0 +1,10 @@
+// libFuzzer target: see CheckWaveInput.
+#include <cstddef>
+#include <cstdint>
+
+#include "tests/fuzz/fuzz_bodies.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!CheckWaveInput(data, size)) __builtin_trap();
+    return 0;
+}
