@@ -1,5 +1,6 @@
 // Stage 2, the hedge garden, F major: playful. Staccato clarinet and marimba, pizzicato and a
-// bouncing bass, kick and snare; a vamp, A, B, A with the chip lead and a quick close.
+// bouncing bass, kick and snare; a vamp, A, B (the kit resting for four bars), A with the chip
+// lead and a quick close.
 #include "assets/sounds/band.h"
 
 using namespace band;
@@ -55,7 +56,14 @@ void Compose(Mix& m) {
         if (i == 1) Line(m, s, clar, (bar + 8) * 4.0, kMelodyB, 0.6f, -12, 0.6);
         Figure(m, s, pizz, bar + 8 * i, kChartB, "0.2.1.2.", 3, 0.8f);
         Figure(m, s, bass, bar + 8 * i, kChartB, "R.F.R.FO", 2);
-        DrumPhrase(m, s, bar + 8 * i, 8, kBounce, kFill, 0.6f);
+        if (i == 0) {
+            // The kit rests for four bars, the bass and pizzicato alone, and comes back with
+            // its fill.
+            Drums(m, s, bar, 3, kBounce, 0.6f);
+            Drums(m, s, bar + 7, 1, kFill, 0.6f);
+        } else {
+            DrumPhrase(m, s, bar + 8, 8, kBounce, kFill, 0.6f);
+        }
     }
     bar += 16;
 

@@ -1,6 +1,6 @@
 // Stage 3, the island, E flat major in a rolling six: flowing and watery. Electric piano and
-// harp ripple under a flute and celesta with long echoes; intro, A, B, A, a C minor passage,
-// A and a slow close.
+// harp ripple under a flute and celesta with long echoes; a short intro, A, B, a C minor
+// passage, A, B, A and a slow close.
 #include "assets/sounds/band.h"
 
 using namespace band;
@@ -25,7 +25,9 @@ const char* const kMelodyC =
 const Kit kWaves{"x.....", "", "", "x.ox.o", "", ""};
 
 void Compose(Mix& m) {
-    const int bars = 4 + 16 + 16 + 16 + 8 + 8 + 4;
+    // A stage lasts about 95 s: the tune, the B strain, the C minor passage and a varied return
+    // all come within the first 42 bars; a fuller B and A and the close follow.
+    const int bars = 2 + 16 + 8 + 8 + 8 + 8 + 16 + 4;
     Song s{FitTempo(bars, 6, kSeconds, 0.2, 4.5), 6, 0.2};
     m.SetReverb(0.9f, 0.3f, 0.34f);
     m.SetEcho(s.Beats(3), 0.45f, 0.3f);
@@ -41,10 +43,11 @@ void Compose(Mix& m) {
     bass.cutoff = 700;
 
     int bar = 0;
-    Figure(m, s, keys, bar, "Eb Cm Ab Bb", "012321", 4, 0.8f);
-    Pad(m, s, pad, bar + 2, "Ab Bb", 3, 0.7f);
-    bar += 4;
+    Figure(m, s, keys, bar, "Ab Bb", "012321", 4, 0.8f);
+    Pad(m, s, pad, bar, "Ab Bb", 3, 0.7f);
+    bar += 2;
 
+    // A: the flute over the rippling piano, the harp joining the second time.
     for (int i = 0; i < 2; ++i) {
         Line(m, s, flute, (bar + 8 * i) * 6.0, kMelodyA);
         Figure(m, s, keys, bar + 8 * i, kChartA, "012321", 4, 0.7f);
@@ -54,25 +57,13 @@ void Compose(Mix& m) {
     }
     bar += 16;
 
-    for (int i = 0; i < 2; ++i) {
-        Line(m, s, bell, (bar + 8 * i) * 6.0, kMelodyB, 1.0f, i ? 0 : -12);
-        if (i) Line(m, s, flute, (bar + 8) * 6.0, kMelodyB, 0.55f, -12);
-        Pad(m, s, pad, bar + 8 * i, kChartB, 3);
-        Figure(m, s, harp, bar + 8 * i, kChartB, "012345", 3, 0.7f);
-        Figure(m, s, bass, bar + 8 * i, kChartB, "R--F--", 2);
-        Drums(m, s, bar + 8 * i, 8, kWaves, 0.5f);
-    }
-    bar += 16;
-
-    for (int i = 0; i < 2; ++i) {
-        Line(m, s, flute, (bar + 8 * i) * 6.0, kMelodyA);
-        Line(m, s, bell, (bar + 8 * i) * 6.0, kMelodyA, 0.45f, 12);
-        Figure(m, s, keys, bar + 8 * i, kChartA, "012321", 4, 0.6f);
-        Figure(m, s, harp, bar + 8 * i, kChartA, "345654", 4, 0.45f);
-        Figure(m, s, bass, bar + 8 * i, kChartA, "R--F-O", 2);
-        Drums(m, s, bar + 8 * i, 8, kWaves, 0.5f);
-    }
-    bar += 16;
+    // B: the celesta low, strings and the harp's climbing figure.
+    Line(m, s, bell, bar * 6.0, kMelodyB, 1.0f, -12);
+    Pad(m, s, pad, bar, kChartB, 3);
+    Figure(m, s, harp, bar, kChartB, "012345", 3, 0.7f);
+    Figure(m, s, bass, bar, kChartB, "R--F--", 2);
+    Drums(m, s, bar, 8, kWaves, 0.5f);
+    bar += 8;
 
     // The passage in C minor: deeper water, the pulse falls away.
     Line(m, s, keys, bar * 6.0, kMelodyC, 1.3f, -12);
@@ -81,11 +72,34 @@ void Compose(Mix& m) {
     Figure(m, s, bass, bar, kChartC, "R-----", 2);
     bar += 8;
 
+    // A returns: the flute with the celesta an octave above, the harp high.
     Line(m, s, flute, bar * 6.0, kMelodyA);
+    Line(m, s, bell, bar * 6.0, kMelodyA, 0.45f, 12);
     Figure(m, s, keys, bar, kChartA, "012321", 4, 0.6f);
-    Figure(m, s, bass, bar, kChartA, "R--F--", 2);
-    Drums(m, s, bar, 8, kWaves, 0.45f);
+    Figure(m, s, harp, bar, kChartA, "345654", 4, 0.45f);
+    Figure(m, s, bass, bar, kChartA, "R--F-O", 2);
+    Drums(m, s, bar, 8, kWaves, 0.5f);
     bar += 8;
+
+    // B again, the celesta at pitch with the flute below.
+    Line(m, s, bell, bar * 6.0, kMelodyB);
+    Line(m, s, flute, bar * 6.0, kMelodyB, 0.55f, -12);
+    Pad(m, s, pad, bar, kChartB, 3);
+    Figure(m, s, harp, bar, kChartB, "012345", 3, 0.7f);
+    Figure(m, s, bass, bar, kChartB, "R--F--", 2);
+    Drums(m, s, bar, 8, kWaves, 0.5f);
+    bar += 8;
+
+    // The last A twice: everything playing, then the flute and piano alone.
+    for (int i = 0; i < 2; ++i) {
+        Line(m, s, flute, (bar + 8 * i) * 6.0, kMelodyA);
+        if (!i) Line(m, s, bell, bar * 6.0, kMelodyA, 0.45f, 12);
+        Figure(m, s, keys, bar + 8 * i, kChartA, "012321", 4, 0.6f);
+        if (!i) Figure(m, s, harp, bar, kChartA, "345654", 4, 0.45f);
+        Figure(m, s, bass, bar + 8 * i, kChartA, i ? "R--F--" : "R--F-O", 2);
+        Drums(m, s, bar + 8 * i, 8, kWaves, i ? 0.45f : 0.5f);
+    }
+    bar += 16;
 
     Figure(m, s, harp, bar, "Ab Bb", "012345", 4, 0.6f);
     Patch ring = EPiano(0.14f);

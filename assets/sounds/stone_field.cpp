@@ -1,5 +1,6 @@
 // Stage 5, the stone field, E minor with a flattened second: eerie and slow, in mono. A drone,
-// organ and a music box; intro, A, B, a hollow C, A on the flute, B and a long fade of the drone.
+// organ and a music box; a short intro, A, B, A on the flute, a hollow C, A, B, C lower, A
+// and the drone's fade.
 #include "assets/sounds/band.h"
 
 using namespace band;
@@ -41,7 +42,9 @@ void Drone(Mix& m, const Song& s, int bar, int bars, const char* root, float vel
 }
 
 void Compose(Mix& m) {
-    const int bars = 8 + 16 + 16 + 8 + 16 + 16 + 8;
+    // A stage lasts about 95 s: the tune, its contrast and a varied return all come within
+    // the first 26 bars; the hollow passage and the fuller returns follow.
+    const int bars = 2 + 8 + 8 + 8 + 8 + 16 + 16 + 8 + 8 + 6;
     Song s{FitTempo(bars, 4, kSeconds, 0.3, 6.0), 4, 0.3};
     m.SetReverb(0.93f, 0.35f, 0.4f);
     m.SetEcho(s.Beats(1.5), 0.45f, 0.25f);
@@ -53,29 +56,35 @@ void Compose(Mix& m) {
     flute.vibrato = 25;
     flute.vibratoRate = 4.0f;
 
+    // Intro: the drone and two bell tones.
     int bar = 0;
-    Drone(m, s, bar, 8, "e2", 1.0f);
-    Line(m, s, bell, (bar + 2) * 4.0, "b5:6 c6:2 | b5:8 | r:4 e6:4 f6:4 e6:4", 0.7f);
-    Pad(m, s, organ, bar + 4, "Em F Em F", 3, 0.8f);
+    Drone(m, s, bar, 2, "e2", 1.0f);
+    Line(m, s, bell, bar * 4.0 + 1.0, "b5:5 c6:2", 0.7f);
+    bar += 2;
+
+    // A: the music box's tune over the organ.
+    Line(m, s, box, bar * 4.0, kMelodyA, 1.0f, 12);
+    Pad(m, s, organ, bar, kChartA, 3);
+    Figure(m, s, bass, bar, kChartA, "R-------", 2);
+    Drums(m, s, bar, 8, kPulse, 0.5f);
     bar += 8;
 
-    for (int i = 0; i < 2; ++i) {
-        Line(m, s, box, (bar + 8 * i) * 4.0, kMelodyA, 1.0f, 12);
-        Pad(m, s, organ, bar + 8 * i, kChartA, 3);
-        Figure(m, s, bass, bar + 8 * i, kChartA, "R-------", 2);
-        if (i) Figure(m, s, bell, bar + 8, kChartA, "0.1.2.1.", 5, 0.5f);
-        Drums(m, s, bar + 8 * i, 8, kPulse, 0.5f);
-    }
-    bar += 16;
+    // B: the flute in A minor over strings, the steps of the kit.
+    Line(m, s, flute, bar * 4.0, kMelodyB);
+    Pad(m, s, pad, bar, kChartB, 3);
+    Figure(m, s, bass, bar, kChartB, "R---F---", 2);
+    Figure(m, s, box, bar, kChartB, "..0...1.", 4, 0.4f);
+    Drums(m, s, bar, 8, kSteps, 0.5f);
+    bar += 8;
 
-    for (int i = 0; i < 2; ++i) {
-        Line(m, s, i ? flute : box, (bar + 8 * i) * 4.0, kMelodyB, 1.0f, i ? 0 : 12);
-        Pad(m, s, pad, bar + 8 * i, kChartB, 3);
-        Figure(m, s, bass, bar + 8 * i, kChartB, "R---F---", 2);
-        Figure(m, s, box, bar + 8 * i, kChartB, "..0...1.", 4, 0.4f);
-        Drums(m, s, bar + 8 * i, 8, kSteps, 0.5f);
-    }
-    bar += 16;
+    // A returns on the flute, the music box two octaves up and the bells between.
+    Line(m, s, flute, bar * 4.0, kMelodyA, 1.0f, 12);
+    Line(m, s, box, bar * 4.0, kMelodyA, 0.5f, 24);
+    Pad(m, s, organ, bar, kChartA, 3);
+    Figure(m, s, bell, bar, kChartA, "0.1.2.1.", 5, 0.5f);
+    Figure(m, s, bass, bar, kChartA, "R---F---", 2);
+    Drums(m, s, bar, 8, kSteps, 0.5f);
+    bar += 8;
 
     // C: only the drone, long bell tones and a whisper of wind.
     Drone(m, s, bar, 4, "e2", 0.9f);
@@ -86,15 +95,17 @@ void Compose(Mix& m) {
         m.NoiseSweep(s.Bar(bar + 2 * i), s.Beats(7), 400, 1400, 3.0f, 0.05f, 0.0f, 0.5f);
     bar += 8;
 
+    // A twice, the music box with the bells' figure the second time.
     for (int i = 0; i < 2; ++i) {
-        Line(m, s, flute, (bar + 8 * i) * 4.0, kMelodyA, 1.0f, 12);
-        Line(m, s, box, (bar + 8 * i) * 4.0, kMelodyA, 0.5f, 24);
+        Line(m, s, box, (bar + 8 * i) * 4.0, kMelodyA, 1.0f, 12);
         Pad(m, s, organ, bar + 8 * i, kChartA, 3);
-        Figure(m, s, bass, bar + 8 * i, kChartA, "R---F---", 2);
-        Drums(m, s, bar + 8 * i, 8, i ? kSteps : kPulse, 0.5f);
+        Figure(m, s, bass, bar + 8 * i, kChartA, "R-------", 2);
+        if (i) Figure(m, s, bell, bar + 8, kChartA, "0.1.2.1.", 5, 0.5f);
+        Drums(m, s, bar + 8 * i, 8, kPulse, 0.5f);
     }
     bar += 16;
 
+    // B twice, the music box above the flute.
     for (int i = 0; i < 2; ++i) {
         Line(m, s, box, (bar + 8 * i) * 4.0, kMelodyB, 1.0f, 12);
         Line(m, s, flute, (bar + 8 * i) * 4.0, kMelodyB, 0.45f);
@@ -105,9 +116,25 @@ void Compose(Mix& m) {
     }
     bar += 16;
 
+    // C again, lower: the drone on A and B, the bells an octave down.
+    Drone(m, s, bar, 4, "a1", 0.9f);
+    Drone(m, s, bar + 4, 4, "b1", 0.8f);
+    Line(m, s, bell, bar * 4.0, kMelodyC, 0.7f);
+    Pad(m, s, organ, bar, kChartC, 3, 0.5f);
+    for (int i = 0; i < 4; ++i)
+        m.NoiseSweep(s.Bar(bar + 2 * i), s.Beats(7), 300, 1100, 3.0f, 0.05f, 0.0f, 0.5f);
+    bar += 8;
+
+    // The last A on the flute alone over the organ.
+    Line(m, s, flute, bar * 4.0, kMelodyA, 0.9f, 12);
+    Pad(m, s, organ, bar, kChartA, 3, 0.8f);
+    Figure(m, s, bass, bar, kChartA, "R-------", 2);
+    Drums(m, s, bar, 8, kPulse, 0.45f);
+    bar += 8;
+
     // The close: the drone comes back and the music box falls silent stone by stone.
-    Drone(m, s, bar, 8, "e2", 1.0f);
-    Line(m, s, box, bar * 4.0, "b5:2 c6:2 | a5:3 g5:1 | e5:4 | r:4 | b4:4 | r:4 | e5:8", 0.8f);
+    Drone(m, s, bar, 6, "e2", 1.0f);
+    Line(m, s, box, bar * 4.0, "b5:2 c6:2 | a5:3 g5:1 | e5:4 | r:4 | b4:4 | e5:4", 0.8f);
     Pad(m, s, organ, bar, "Em F Em F Em Em", 3, 0.7f);
     Drums(m, s, bar, 4, kPulse, 0.4f);
 }

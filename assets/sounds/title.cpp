@@ -1,6 +1,6 @@
 // The title music, D major: whimsical and magical. Celesta and flute over harp and a plucked
-// bass; intro, A, B, A with a counter-line, a mysterious bridge in B minor, the last A and a
-// sparkling close.
+// bass; intro, A, B, A with a counter-line and a running variation, a quiet bridge in B minor,
+// the last A a tone higher in E major and a sparkling close.
 #include "assets/sounds/band.h"
 
 using namespace band;
@@ -19,6 +19,14 @@ const char* const kMelodyA2 =
     "f#5:1 a5:.5 f#5:.5 d5:1 a4:1 | b4:.5 d5:.5 f#5:1 b5:2 | g5:.5 f#5 e5 d5 b4:1 d5:1 | "
     "e5:1.5 c#5:.5 a4:2 | f#5:1 a5:.5 b5:.5 a5:1 f#5:1 | d6:1 c#6:.5 b5:.5 f#5:2 | "
     "b5:.5 a5 g5 b5 a5:1 e5:1 | d5:2 a4:.5 d5:.5 f#5:1";
+// The tune's second half as it returns on the flute: the long notes filled with running ones.
+const char* const kMelodyA3 =
+    "f#5:.5 e5:.5 f#5:.5 a5:.5 d6:1 a5:1 | b5:.5 a5:.5 f#5:.5 d5:.5 b4:2 | "
+    "g5:.5 a5 b5 d6 b5:1 g5:1 | e5:.5 f#5 g5 e5 c#5:2 | f#5:.5 g5 a5 b5 a5:1 d6:1 | "
+    "d6:.5 c#6 b5 a5 f#5:2 | g5:.5 b5 a5 g5 e5:1 c#5:1 | d5:3 r:1";
+// The last A a tone higher, in E major.
+const char* const kChartE1 = "E C#m A B | E C#m F#m,B E";
+const char* const kChartE2 = "E C#m A B | E C#m A,B E";
 const char* const kCounterA =
     "a4:4 | f#4:4 | b4:2 d5:2 | c#5:2 e5:2 | a4:4 | b4:2 d5:2 | b4:2 a4:2 | f#4:4";
 const char* const kChartB = "G A F#m Bm | G A Bm,G A";
@@ -26,10 +34,11 @@ const char* const kMelodyB =
     "b5:.5 a5 g5 a5 b5:1 d6:1 | c#6:.5 b5 a5 b5 c#6:1 e6:1 | f#6:1.5 e6:.5 c#6:1 a5:1 | "
     "b5:1 f#5:1 d5:2 | g5:.5 b5 d6 b5 g5:1 b5:1 | a5:.5 c#6 e6 c#6 a5:1 e5:1 | "
     "f#5:1 d5:1 g5:1 b5:1 | a5:2 e5:1 c#5:1";
-const char* const kChartC = "Bm G Em F# | Bm G Em F#7";
+// The bridge turns at its end to B7, which leads the last A up into E major.
+const char* const kChartC = "Bm G Em F# | Bm G Em B7";
 const char* const kMelodyC =
     "f#5:2 d5:1 b4:1 | g5:2 b5:2 | e5:1 g5:1 b5:1 e6:1 | c#6:2 a#5:2 | d6:2 b5:1 f#5:1 | "
-    "g5:1.5 a5:.5 b5:2 | e6:1 d6:1 c#6:1 b5:1 | a#5:2 c#6:2";
+    "g5:1.5 a5:.5 b5:2 | e6:1 d6:1 c#6:1 b5:1 | b5:1 a5:1 f#5:1 d#5:1";
 
 const Kit kLight{"x.......x.......", "", "", "x.o.x.o.x.o.x.o.", "............x...", ""};
 const Kit kFull{
@@ -76,10 +85,11 @@ void Compose(Mix& m) {
     }
     bar += 16;
 
-    // A again: the flute with the tune, the celesta a counter-line above.
+    // A again: the flute with the tune, then its running variation, the celesta a counter-line
+    // above.
     for (int half = 0; half < 2; ++half) {
         const char* chart = half ? kChartA2 : kChartA1;
-        Line(m, s, flute, (bar + 8 * half) * 4.0, half ? kMelodyA2 : kMelodyA1);
+        Line(m, s, flute, (bar + 8 * half) * 4.0, half ? kMelodyA3 : kMelodyA1);
         Line(m, s, celesta, (bar + 8 * half) * 4.0, kCounterA, 0.6f, 12);
         Figure(m, s, harp, bar + 8 * half, chart, "0.12.32.", 4, 0.8f);
         Figure(m, s, bass, bar + 8 * half, chart, "R..FR.F.", 2);
@@ -87,19 +97,19 @@ void Compose(Mix& m) {
     }
     bar += 16;
 
-    // Bridge: B minor, bells and strings, only the shaker left.
-    Line(m, s, celesta, bar * 4.0, kMelodyC);
-    Pad(m, s, pad, bar, kChartC, 3);
-    Figure(m, s, bass, bar, kChartC, "R-------", 2, 0.8f);
-    Drums(m, s, bar, 8, Kit{"", "", "", "x.o.x.o.x.o.x.o.", "", ""}, 0.6f);
+    // Bridge: B minor, quiet: bells and strings, only the shaker left.
+    Line(m, s, celesta, bar * 4.0, kMelodyC, 0.8f);
+    Pad(m, s, pad, bar, kChartC, 3, 0.85f);
+    Figure(m, s, bass, bar, kChartC, "R-------", 2, 0.7f);
+    Drums(m, s, bar, 8, Kit{"", "", "", "x.o.x.o.x.o.x.o.", "", ""}, 0.5f);
     bar += 8;
 
-    // The last A: celesta and flute in octaves, everything playing.
+    // The last A, a tone higher: celesta and flute in octaves, everything playing.
     for (int half = 0; half < 2; ++half) {
-        const char* chart = half ? kChartA2 : kChartA1;
+        const char* chart = half ? kChartE2 : kChartE1;
         const char* tune = half ? kMelodyA2 : kMelodyA1;
-        Line(m, s, celesta, (bar + 8 * half) * 4.0, tune, 0.9f);
-        Line(m, s, flute, (bar + 8 * half) * 4.0, tune, 0.8f, -12);
+        Line(m, s, celesta, (bar + 8 * half) * 4.0, tune, 0.9f, 2);
+        Line(m, s, flute, (bar + 8 * half) * 4.0, tune, 0.8f, -10);
         Pad(m, s, pad, bar + 8 * half, chart, 4, 0.8f);
         Figure(m, s, harp, bar + 8 * half, chart, "01230123", 4, 0.6f);
         Figure(m, s, bass, bar + 8 * half, chart, "R..FR.FO", 2);
@@ -107,17 +117,17 @@ void Compose(Mix& m) {
     }
     bar += 16;
 
-    // Close: a rising sparkle and the last chord ringing out.
-    Figure(m, s, celesta, bar, "G A", "01234567", 5, 0.7f);
-    Line(m, s, flute, bar * 4.0, "b5:2 a5:2 c#6:2 e6:2", 0.8f);
-    Figure(m, s, bass, bar, "G A", "R-------", 2);
+    // Close: a rising sparkle and the last chord ringing out, in E.
+    Figure(m, s, celesta, bar, "A B", "01234567", 5, 0.7f);
+    Line(m, s, flute, bar * 4.0, "c#6:2 b5:2 d#6:2 f#6:2", 0.8f);
+    Figure(m, s, bass, bar, "A B", "R-------", 2);
     Patch ring = Celesta(0.22f);
     ring.decay = 4.0f;
-    Line(m, s, ring, (bar + 2) * 4.0, "d5+f#5+a5+d6:8", 1.0f, 0, 1.0);
-    Line(m, s, harp, (bar + 2) * 4.0, "d3+a3+d4+f#4:8", 1.0f, 0, 1.0);
+    Line(m, s, ring, (bar + 2) * 4.0, "e5+g#5+b5+e6:8", 0.7f, 0, 1.0);
+    Line(m, s, harp, (bar + 2) * 4.0, "e3+b3+e4+g#4:8", 0.75f, 0, 1.0);
     Patch end = Strings(0.06f);
     end.release = 2.5f;
-    Line(m, s, end, (bar + 2) * 4.0, "d4+f#4+a4:7", 1.0f, 0, 1.0);
+    Line(m, s, end, (bar + 2) * 4.0, "e4+g#4+b4:7", 1.0f, 0, 1.0);
     m.Kick(s.Bar(bar + 2), 0.6f);
 }
 

@@ -13,13 +13,16 @@ const char* const kMelodyA =
     "d5:1.5 d5:.5 f5:1 a5:1 | g5:1 f5:1 e5:2 | f5:1.5 f5:.5 d5:1 bb4:1 | a4:2 c#5:2 | "
     "d5:1.5 e5:.5 f5:1 a5:1 | bb5:1.5 a5:.5 g5:2 | a5:1 g5:.5 f5:.5 e5:1 c#5:1 | d5:3 r:1";
 const char* const kHarmonyA =
-    "a4:1.5 a4:.5 d5:1 f5:1 | d5:1 d5:1 c#5:2 | d5:1.5 d5:.5 bb4:1 f4:1 | e4:2 a4:2 | "
+    "a4:1.5 a4:.5 d5:1 f5:1 | d5:1 d5:1 c5:2 | d5:1.5 d5:.5 bb4:1 f4:1 | e4:2 a4:2 | "
     "a4:1.5 c5:.5 d5:1 f5:1 | g5:1.5 f5:.5 d5:2 | e5:1 e5:.5 d5:.5 c#5:1 a4:1 | f4:3 r:1";
 const char* const kChartB = "Gm Dm Bb A | Gm Dm E,A A7";
 const char* const kMelodyB =
     "bb5:2 a5:1 g5:1 | a5:2 f5:2 | d6:1.5 c6:.5 bb5:1 a5:1 | e5:4 | g5:1 bb5:1 d6:1 g6:1 | "
     "f6:2 d6:2 | e6:1.5 d6:.5 c#6:1 b5:1 | c#6:2 a5:2";
 
+// The tune's march is light, the snare on the backbeat with a few grace notes; B and the break
+// drive harder.
+const Kit kMarchLight{"x.......x.......", "....x..o....x.o.", "", "", "", "............x..."};
 const Kit kMarch{"x.......x.......", "x..ox.o.x..ox.oo", "", "", "", "............x..."};
 const Kit kBreak{"x...x...x...x...", "xoooxoooxoooxxxx", "", "", "", "x.......x......."};
 
@@ -48,7 +51,7 @@ void Compose(Mix& m) {
         if (i) Line(m, s, clar, (bar + 8) * 4.0, kHarmonyA);
         Figure(m, s, bass, bar + 8 * i, kChartA, "RRORRRFR", 2);
         Figure(m, s, low, bar + 8 * i, kChartA, "0.......", 3, 0.8f);
-        DrumPhrase(m, s, bar + 8 * i, 8, kMarch, kFill, 0.7f);
+        DrumPhrase(m, s, bar + 8 * i, 8, kMarchLight, kFill, 0.7f);
     }
     bar += 16;
 
@@ -68,7 +71,7 @@ void Compose(Mix& m) {
     Line(m, s, clar, bar * 4.0, kHarmonyA);
     Pad(m, s, strings, bar, kChartA, 3);
     Figure(m, s, bass, bar, kChartA, "RRORRRFR", 2);
-    Drums(m, s, bar, 8, kMarch, 0.7f);
+    Drums(m, s, bar, 8, kMarchLight, 0.7f);
     bar += 8;
 
     // A hard stop: three hits and a held D.
