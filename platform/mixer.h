@@ -4,10 +4,38 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
+// Leaves newly sized samples unset instead of zeroing them: every loader writes each sample it
+// makes room for, and a piece's tens of megabytes are then touched once, by the decoder.
+template <class T>
+struct SampleAllocator {
+    using value_type = T;
+    SampleAllocator() = default;
+    template <class U>
+    SampleAllocator(const SampleAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return std::allocator<T>{}.allocate(n); }
+    void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>{}.deallocate(p, n); }
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const SampleAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+using Samples = std::vector<std::int16_t, SampleAllocator<std::int16_t>>;
+
 struct SoundData {
-    std::vector<std::int16_t> samples;  // interleaved
+    Samples samples;  // interleaved
     int channels = 1;
     int rate = 22050;
     std::size_t measured_samples = 0;  // the length of a piece measured but not decoded
@@ -18,7 +46,8 @@ struct SoundData {
 class Mixer {
   public:
     struct Voice {
-        SoundData data;
+        // Never changed once loaded, so a reload of the same bytes can share it.
+        std::shared_ptr<const SoundData> data;
         double position = 0;  // in frames of the sound
         bool playing = false;
         int volume = 100;
@@ -55,15 +84,19 @@ inline constexpr std::uint32_t kMostWaveRate = 384000;
 inline constexpr std::uint16_t kMostWaveChannels = 8;
 // Parses a RIFF WAVE image of PCM samples. False, with out untouched, on anything malformed.
 bool ParseWave(const std::uint8_t* data, std::size_t size, SoundData& out);
-// Decodes a whole Ogg Vorbis stream of exactly size bytes, at most max_bytes of samples.
+// Decodes a whole Ogg Vorbis stream of exactly size bytes, at most max_bytes of samples, with
+// the same samples as one pass from start to end. A seekable single-link stream is cut into
+// ranges decoded side by side by up to `workers` threads (0: one per core, at most 16), all
+// joined before it returns.
 bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out,
-               std::size_t max_bytes = 64000000);
+               std::size_t max_bytes = 64000000, unsigned workers = 0);
 
 // Checks an Ogg Vorbis stream as DecodeOgg would take it and measures its length, without
 // keeping any samples.
 bool MeasureOgg(const std::uint8_t* data, std::size_t size, SoundData& out,
                 std::size_t max_bytes = 64000000);
 
-// Test views of a numbered sound; false when the number holds none.
+// Test views of a numbered sound; false (or null) when the number holds none.
 bool SoundState(int number, bool& playing, double& position, int& volume,
                 std::size_t& sample_count);
+std::shared_ptr<const SoundData> SoundSamples(int number);

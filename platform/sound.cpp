@@ -1,5 +1,5 @@
 // Numbered sounds, the mixer that plays them, and the two loaders: RIFF WAVE copied, Ogg
-// Vorbis decoded whole from memory.
+// Vorbis decoded whole from memory, on several cores at once.
 #include "platform/sound.h"
 
 #include <vorbis/vorbisfile.h>
@@ -11,6 +11,11 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/device.h"
 #include "platform/internal.h"
@@ -19,7 +24,15 @@
 
 namespace {
 
-std::map<int, std::unique_ptr<Mixer::Voice>> sounds;
+// The bytes an Ogg Vorbis piece was decoded from, kept to tell a reload of the same piece.
+using OggBytes = std::vector<std::uint8_t>;
+
+struct LoadedSound {
+    std::unique_ptr<Mixer::Voice> voice;
+    std::shared_ptr<const OggBytes> ogg;  // null for a WAVE image or a measured piece
+};
+
+std::map<int, LoadedSound> sounds;
 bool ogg_enabled = false;
 bool output_open = false;
 
@@ -33,7 +46,7 @@ struct AudioLock {
 void RebuildVoiceList() {
     auto& list = TheMixer().voices();
     list.clear();
-    for (auto& [number, voice] : sounds) list.push_back(voice.get());
+    for (auto& [number, sound] : sounds) list.push_back(sound.voice.get());
 }
 
 std::uint32_t Read32(const std::uint8_t* p) {
@@ -94,7 +107,7 @@ void Mixer::Mix(std::int16_t* out, std::size_t frames) {
     for (Voice* voice : voices_) {
         // A sound at volume 0 is silent but plays on: it keeps its place and ends on time.
         if (!voice->playing) continue;
-        const SoundData& data = voice->data;
+        const SoundData& data = *voice->data;
         const std::size_t sound_frames =
             data.samples.size() / static_cast<std::size_t>(data.channels);
         const double step = static_cast<double>(data.rate) / rate_;
@@ -131,7 +144,18 @@ double VolumeGain(int volume) {
     return std::pow(10.0, level / 2000.0);
 }
 
-bool ParseWave(const std::uint8_t* data, std::size_t size, SoundData& out) {
+namespace {
+
+// Where a WAVE image keeps its samples, and in what format.
+struct WaveSamples {
+    const std::uint8_t* at = nullptr;
+    std::size_t count = 0;  // samples, whole frames only
+    int channels = 1;
+    int rate = 0;
+    int bits = 16;
+};
+
+bool FindWaveSamples(const std::uint8_t* data, std::size_t size, WaveSamples& found) {
     if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 ||
         std::memcmp(data + 8, "WAVE", 4) != 0)
         return false;
@@ -155,21 +179,12 @@ bool ParseWave(const std::uint8_t* data, std::size_t size, SoundData& out) {
         const std::uint32_t chunk_size = Read32(data + at + 4);
         if (std::memcmp(data + at, "data", 4) == 0) {
             if (chunk_size > size - at - 8) return false;  // truncated samples
-            const std::uint8_t* samples = data + at + 8;
-            SoundData sound;
-            sound.channels = channels;
-            sound.rate = static_cast<int>(rate);
-            if (bits == 16) {
-                sound.samples.resize(chunk_size / 2);
-                for (std::size_t i = 0; i < sound.samples.size(); ++i)
-                    sound.samples[i] = static_cast<std::int16_t>(Read16(samples + 2 * i));
-            } else {
-                sound.samples.resize(chunk_size);
-                for (std::size_t i = 0; i < chunk_size; ++i)
-                    sound.samples[i] = static_cast<std::int16_t>((samples[i] - 128) << 8);
-            }
-            sound.samples.resize(sound.samples.size() - sound.samples.size() % channels);
-            out = std::move(sound);
+            found.at = data + at + 8;
+            found.count = bits == 16 ? chunk_size / 2 : chunk_size;
+            found.count -= found.count % channels;
+            found.channels = channels;
+            found.rate = static_cast<int>(rate);
+            found.bits = bits;
             return true;
         }
         const std::size_t advance = static_cast<std::size_t>(chunk_size) + (chunk_size & 1);
@@ -179,73 +194,238 @@ bool ParseWave(const std::uint8_t* data, std::size_t size, SoundData& out) {
     return false;
 }
 
-namespace {
+std::int16_t WaveSample(const WaveSamples& wave, std::size_t i) {
+    if (wave.bits == 16) return static_cast<std::int16_t>(Read16(wave.at + 2 * i));
+    return static_cast<std::int16_t>((wave.at[i] - 128) << 8);
+}
 
-// Opens the stream over the bytes in memory and takes its channel count and rate; false (and
-// nothing left open) when it is no usable Ogg Vorbis stream.
-bool OpenOgg(MemoryStream& stream, OggVorbis_File& file, SoundData& sound) {
-    if (!stream.data || stream.size == 0) return false;
-    ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
-    if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return false;
-    const vorbis_info* info = ov_info(&file, -1);
-    if (!info || info->channels < 1 || info->rate <= 0) {
-        ov_clear(&file);
-        return false;
+// Little-endian 16-bit samples are already what the mixer plays.
+bool StoredAsPlayed(const WaveSamples& wave) {
+    return wave.bits == 16 && std::endian::native == std::endian::little;
+}
+
+void CopyWaveSamples(const WaveSamples& wave, SoundData& sound) {
+    sound.channels = wave.channels;
+    sound.rate = wave.rate;
+    sound.samples.resize(wave.count);
+    if (StoredAsPlayed(wave)) {
+        std::memcpy(sound.samples.data(), wave.at, 2 * wave.count);
+        return;
     }
-    sound.channels = info->channels;
-    sound.rate = static_cast<int>(info->rate);
+    for (std::size_t i = 0; i < wave.count; ++i) sound.samples[i] = WaveSample(wave, i);
+}
+
+// True when the image holds exactly the samples already loaded, so they can be kept.
+bool SameWaveSamples(const WaveSamples& wave, const SoundData& held) {
+    if (held.channels != wave.channels || held.rate != wave.rate ||
+        held.samples.size() != wave.count)
+        return false;
+    if (StoredAsPlayed(wave)) return std::memcmp(held.samples.data(), wave.at, 2 * wave.count) == 0;
+    for (std::size_t i = 0; i < wave.count; ++i)
+        if (held.samples[i] != WaveSample(wave, i)) return false;
     return true;
 }
 
 }  // namespace
 
-bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out, std::size_t max_bytes) {
-    MemoryStream stream{data, size, 0};
-    OggVorbis_File file;
+bool ParseWave(const std::uint8_t* data, std::size_t size, SoundData& out) {
+    WaveSamples wave;
+    if (!FindWaveSamples(data, size, wave)) return false;
     SoundData sound;
-    if (!OpenOgg(stream, file, sound)) return false;
-    std::vector<char> bytes;
-    char buffer[16384];
-    int section = 0;
-    bool failed = false;
-    while (bytes.size() < max_bytes) {
+    CopyWaveSamples(wave, sound);
+    out = std::move(sound);
+    return true;
+}
+
+namespace {
+
+constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
+
+// One reader of an Ogg Vorbis stream in memory: its own place in the bytes and its own decoder.
+struct OggReader {
+    MemoryStream stream;
+    OggVorbis_File file;
+    bool open = false;
+    int channels = 0;
+    int rate = 0;
+
+    OggReader(const std::uint8_t* data, std::size_t size) : stream{data, size, 0} {}
+    OggReader(const OggReader&) = delete;
+    OggReader& operator=(const OggReader&) = delete;
+    ~OggReader() {
+        if (open) ov_clear(&file);
+    }
+
+    // Takes the stream's channel count and rate; false when it is no usable Ogg Vorbis stream.
+    bool Open() {
+        if (!stream.data || stream.size == 0) return false;
+        ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+        if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return false;
+        open = true;
+        const vorbis_info* info = ov_info(&file, -1);
+        if (!info || info->channels < 1 || info->rate <= 0) return false;
+        channels = info->channels;
+        rate = static_cast<int>(info->rate);
+        return true;
+    }
+
+    // The length in frames where the stream can tell it (seekable, one link), else 0.
+    std::size_t KnownFrames() {
+        if (!ov_seekable(&file) || ov_streams(&file) != 1) return 0;
+        const ogg_int64_t frames = ov_pcm_total(&file, -1);
+        return frames > 0 ? static_cast<std::size_t>(frames) : 0;
+    }
+
+    // Decodes up to `frames` frames into out from where the reader stands; false on a hole or a
+    // decoding error, or when the stream ends short of them.
+    bool ReadExactly(std::int16_t* out, std::size_t frames) {
+        const std::size_t frame_bytes = 2 * static_cast<std::size_t>(channels);
+        auto* to = reinterpret_cast<char*>(out);
+        std::size_t left = frames * frame_bytes;
+        while (left > 0) {
+            const int want = static_cast<int>(std::min<std::size_t>(left, 1 << 20));
+            int section = 0;
+            const long got = ov_read(&file, to, want, kBigEndian, 2, 1, &section);
+            if (got <= 0) return false;
+            to += got;
+            left -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+    // True when nothing more would come out of the stream.
+    bool AtEnd() {
+        char probe[4096];
+        int section = 0;
+        return ov_read(&file, probe, sizeof probe, kBigEndian, 2, 1, &section) == 0;
+    }
+};
+
+// One pass from start to end, straight into the samples: sized once from the stream's length
+// where it is known, grown only for a stream that cannot tell it. Holes are stepped over.
+bool DecodeInOnePass(OggReader& reader, std::size_t known_frames, std::size_t limit_frames,
+                     Samples& samples) {
+    const std::size_t channels = static_cast<std::size_t>(reader.channels);
+    const std::size_t limit = limit_frames * channels;
+    samples.resize(std::min(known_frames, limit_frames) * channels);
+    std::size_t written = 0;
+    char probe[16384];
+    while (written < limit) {
+        // Once the samples are full, a small probe finds the end without growing them.
+        const bool full = written == samples.size();
+        char* to = full ? probe : reinterpret_cast<char*>(samples.data() + written);
+        const std::size_t room = full ? sizeof probe / 2 : samples.size() - written;
         const int want =
-            static_cast<int>(std::min<std::size_t>(sizeof buffer, max_bytes - bytes.size()));
-        constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
-        const long got = ov_read(&file, buffer, want, kBigEndian, 2, 1, &section);
+            static_cast<int>(2 * std::min({room, limit - written, std::size_t{1} << 19}));
+        int section = 0;
+        const long got = ov_read(&reader.file, to, want, kBigEndian, 2, 1, &section);
         if (got == 0) break;
         if (got == OV_HOLE) continue;
-        if (got < 0) {
-            failed = true;
-            break;
+        if (got < 0) return false;
+        const std::size_t count = static_cast<std::size_t>(got) / 2;
+        if (full) {
+            if (written + count > samples.capacity())
+                samples.reserve(std::max(2 * samples.capacity(), written + count));
+            samples.resize(written + count);
+            std::memcpy(samples.data() + written, probe, 2 * count);
         }
-        bytes.insert(bytes.end(), buffer, buffer + got);
+        written += count;
     }
-    ov_clear(&file);
-    if (failed || bytes.empty()) return false;
-    const std::size_t frame_bytes = 2 * static_cast<std::size_t>(sound.channels);
-    bytes.resize(bytes.size() - bytes.size() % frame_bytes);
-    sound.samples.resize(bytes.size() / 2);
-    std::memcpy(sound.samples.data(), bytes.data(), bytes.size());
+    written -= written % channels;
+    if (written == 0) return false;
+    samples.resize(written);
+    if (samples.capacity() != written) samples.shrink_to_fit();
+    return true;
+}
+
+// Cuts the known frames into one range per worker; each worker opens its own reader over the
+// same bytes, seeks to its range and decodes it into its place in the samples. The first range
+// is decoded on the calling thread. False when any range did not come out exactly as one pass
+// would give it (a hole, an error, a seek or a length that disagrees with the stream).
+bool DecodeInRanges(const std::uint8_t* data, std::size_t size, OggReader& first,
+                    std::size_t frames, bool whole, unsigned workers, Samples& samples) {
+    const std::size_t channels = static_cast<std::size_t>(first.channels);
+    samples.resize(frames * channels);
+    auto range_start = [&](unsigned k) { return frames * k / workers; };
+    auto decode_range = [&](unsigned k, OggReader& reader) {
+        const std::size_t begin = range_start(k), end = range_start(k + 1);
+        const auto begin_at = static_cast<ogg_int64_t>(begin);
+        if (k > 0 &&
+            (ov_pcm_seek(&reader.file, begin_at) != 0 || ov_pcm_tell(&reader.file) != begin_at))
+            return false;
+        if (!reader.ReadExactly(samples.data() + begin * channels, end - begin)) return false;
+        if (ov_pcm_tell(&reader.file) != static_cast<ogg_int64_t>(end)) return false;
+        return k + 1 < workers || !whole || reader.AtEnd();
+    };
+    std::unique_ptr<bool[]> done(new bool[workers]());
+    std::vector<std::thread> threads;
+    threads.reserve(workers - 1);
+    for (unsigned k = 1; k < workers; ++k) {
+        try {
+            threads.emplace_back([&, k] {
+                OggReader reader(data, size);
+                done[k] = reader.Open() && decode_range(k, reader);
+            });
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ranges left stay undone
+        }
+    }
+    done[0] = decode_range(0, first);
+    for (std::thread& thread : threads) thread.join();
+    return std::all_of(done.get(), done.get() + workers, [](bool ok) { return ok; });
+}
+
+unsigned DecodeWorkers(unsigned asked, std::size_t frames) {
+    const unsigned cores = asked ? asked : std::thread::hardware_concurrency();
+    // A range shorter than about a second and a half costs more to open and seek than it saves.
+    constexpr std::size_t kFramesPerWorker = 65536;
+    const std::size_t most = std::max<std::size_t>(1, frames / kFramesPerWorker);
+    return static_cast<unsigned>(std::min<std::size_t>(std::clamp(cores, 1u, 16u), most));
+}
+
+}  // namespace
+
+bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out, std::size_t max_bytes,
+               unsigned workers) {
+    OggReader reader(data, size);
+    if (!reader.Open()) return false;
+    const std::size_t limit_frames = max_bytes / (2 * static_cast<std::size_t>(reader.channels));
+    const std::size_t known = reader.KnownFrames();
+    const std::size_t frames = std::min(known, limit_frames);
+    SoundData sound;
+    sound.channels = reader.channels;
+    sound.rate = reader.rate;
+    try {
+        const unsigned ranges = DecodeWorkers(workers, frames);
+        bool decoded = ranges > 1 && DecodeInRanges(data, size, reader, frames, frames == known,
+                                                    ranges, sound.samples);
+        if (!decoded && ranges > 1) {
+            // Something in the stream disagreed with its own length: take it in one pass.
+            OggReader again(data, size);
+            decoded = again.Open() && DecodeInOnePass(again, known, limit_frames, sound.samples);
+        } else if (!decoded) {
+            decoded = DecodeInOnePass(reader, known, limit_frames, sound.samples);
+        }
+        if (!decoded) return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // no memory for the piece: the number keeps what it held
+    }
     out = std::move(sound);
     return true;
 }
 
 bool MeasureOgg(const std::uint8_t* data, std::size_t size, SoundData& out, std::size_t max_bytes) {
-    MemoryStream stream{data, size, 0};
-    OggVorbis_File file;
+    OggReader reader(data, size);
+    if (!reader.Open()) return false;
+    const ogg_int64_t frames = ov_pcm_total(&reader.file, -1);
+    if (frames <= 0) return false;
     SoundData sound;
-    if (!OpenOgg(stream, file, sound)) return false;
-    const ogg_int64_t frames = ov_pcm_total(&file, -1);
-    if (frames <= 0) {
-        ov_clear(&file);
-        return false;
-    }
+    sound.channels = reader.channels;
+    sound.rate = reader.rate;
     const std::size_t frame_bytes = 2 * static_cast<std::size_t>(sound.channels);
     const std::size_t kept_frames =
         std::min(static_cast<std::size_t>(frames), max_bytes / frame_bytes);
     sound.measured_samples = kept_frames * static_cast<std::size_t>(sound.channels);
-    ov_clear(&file);
     out = std::move(sound);
     return true;
 }
@@ -254,38 +434,74 @@ bool SoundState(int number, bool& playing, double& position, int& volume,
                 std::size_t& sample_count) {
     auto it = sounds.find(number);
     if (it == sounds.end()) return false;
-    playing = it->second->playing;
-    position = it->second->position;
-    volume = it->second->volume;
-    sample_count = it->second->data.SampleCount();
+    const Mixer::Voice& voice = *it->second.voice;
+    playing = voice.playing;
+    position = voice.position;
+    volume = voice.volume;
+    sample_count = voice.data->SampleCount();
     return true;
+}
+
+std::shared_ptr<const SoundData> SoundSamples(int number) {
+    auto it = sounds.find(number);
+    return it == sounds.end() ? nullptr : it->second.voice->data;
 }
 
 // ---- the numbered sounds ----
 
-void LoadSoundFromMemory(int number, const void* data, std::size_t size, int) {
-    if (TraceOn()) Trace("sound load " + std::to_string(number));
-    if (number < 0 || !data) return;
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    SoundData sound;
-    bool loaded = false;
+namespace {
+
+// The samples the bytes load to: kept from the sound the number holds when its bytes are
+// exactly the same, else copied or decoded anew. Null when they do not load.
+std::shared_ptr<const SoundData> LoadedSamples(const std::uint8_t* bytes, std::size_t size,
+                                               const LoadedSound* held,
+                                               std::shared_ptr<const OggBytes>& ogg) {
     if ((size == 0 || size >= 8) && std::memcmp(bytes, "RIFF", 4) == 0) {
         // The image says how long it is; the header's size covers the rest.
         std::size_t image_size = static_cast<std::size_t>(Read32(bytes + 4)) + 8;
         // A caller that knows the length bounds the image too, so a lying header cannot make
         // the parser read past the bytes.
         if (size > 0) image_size = std::min(image_size, size);
-        loaded = ParseWave(bytes, image_size, sound);
-    } else if (OggDecoderEnabled()) {
-        loaded = CurrentDevice().KeepsSamples() ? DecodeOgg(bytes, size, sound)
-                                                : MeasureOgg(bytes, size, sound);
+        WaveSamples wave;
+        if (!FindWaveSamples(bytes, image_size, wave)) return nullptr;
+        if (held && SameWaveSamples(wave, *held->voice->data)) return held->voice->data;
+        auto sound = std::make_shared<SoundData>();
+        CopyWaveSamples(wave, *sound);
+        return sound;
     }
-    if (!loaded) return;
-    auto voice = std::make_unique<Mixer::Voice>();
-    voice->data = std::move(sound);
-    AudioLock lock;
-    sounds[number] = std::move(voice);
-    RebuildVoiceList();
+    if (!OggDecoderEnabled()) return nullptr;
+    auto sound = std::make_shared<SoundData>();
+    if (!CurrentDevice().KeepsSamples()) return MeasureOgg(bytes, size, *sound) ? sound : nullptr;
+    if (held && held->ogg && held->ogg->size() == size &&
+        std::memcmp(held->ogg->data(), bytes, size) == 0) {
+        ogg = held->ogg;
+        return held->voice->data;
+    }
+    if (!DecodeOgg(bytes, size, *sound)) return nullptr;
+    ogg = std::make_shared<const OggBytes>(bytes, bytes + size);
+    return sound;
+}
+
+}  // namespace
+
+void LoadSoundFromMemory(int number, const void* data, std::size_t size, int) {
+    if (TraceOn()) Trace("sound load " + std::to_string(number));
+    if (number < 0 || !data) return;
+    auto it = sounds.find(number);
+    std::shared_ptr<const OggBytes> ogg;
+    std::shared_ptr<const SoundData> samples =
+        LoadedSamples(static_cast<const std::uint8_t*>(data), size,
+                      it == sounds.end() ? nullptr : &it->second, ogg);
+    if (!samples) return;
+    LoadedSound loaded{std::make_unique<Mixer::Voice>(), std::move(ogg)};
+    loaded.voice->data = std::move(samples);
+    LoadedSound replaced;
+    {
+        AudioLock lock;
+        replaced = std::exchange(sounds[number], std::move(loaded));
+        RebuildVoiceList();
+    }
+    // The old sound is freed here, outside the lock, so the audio thread never waits for it.
 }
 
 void SetSoundVolume(int number, int volume) {
@@ -294,8 +510,8 @@ void SetSoundVolume(int number, int volume) {
     auto it = sounds.find(number);
     if (it == sounds.end()) return;
     AudioLock lock;
-    it->second->volume = volume;
-    it->second->gain = VolumeGain(volume);
+    it->second.voice->volume = volume;
+    it->second.voice->gain = VolumeGain(volume);
 }
 
 void PlaySound(int number) {
@@ -303,8 +519,8 @@ void PlaySound(int number) {
     auto it = sounds.find(number);
     if (it == sounds.end()) return;
     AudioLock lock;
-    it->second->position = 0;
-    it->second->playing = true;
+    it->second.voice->position = 0;
+    it->second.voice->playing = true;
 }
 
 void StopSound(int number) {
@@ -312,14 +528,15 @@ void StopSound(int number) {
     auto it = sounds.find(number);
     if (it == sounds.end()) return;
     AudioLock lock;
-    it->second->position = 0;
-    it->second->playing = false;
+    it->second.voice->position = 0;
+    it->second.voice->playing = false;
 }
 
 void FreeAllSoundsNow() {
+    std::map<int, LoadedSound> freed;
     {
         AudioLock lock;
-        sounds.clear();
+        freed.swap(sounds);
         RebuildVoiceList();
     }
     if (output_open) CurrentDevice().CloseAudio();

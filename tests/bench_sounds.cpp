@@ -1,21 +1,30 @@
-// Benchmarks: decoding each music piece whole (against the piece's own length) and the mixer's
-// cost per second of audio with the music and a handful of effects sounding together.
+// Benchmarks: decoding each music piece whole (against the piece's own length), loading each
+// piece next to a plain single-threaded libvorbisfile decode of the same bytes, reloading the
+// largest effect next to a plain copy of its bytes, and the mixer's cost per second of audio
+// with the music and a handful of effects sounding together.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "assets/sound_catalogue.h"
+#include "platform/lifecycle.h"
 #include "platform/mixer.h"
+#include "platform/sound.h"
+#include "tests/plain_ogg.h"
 
 namespace {
 
-SoundData Decoded(int number) {
-    SoundData sound;
+std::shared_ptr<const SoundData> Decoded(int number) {
+    auto sound = std::make_shared<SoundData>();
     if (number <= SND_TIMED_EVENT_B)
-        ParseWave(SoundPieceData(number), SoundPieceSize(number), sound);
+        ParseWave(SoundPieceData(number), SoundPieceSize(number), *sound);
     else
-        DecodeOgg(SoundPieceData(number), SoundPieceSize(number), sound);
+        DecodeOgg(SoundPieceData(number), SoundPieceSize(number), *sound);
     return sound;
 }
 
@@ -36,6 +45,82 @@ void BM_DecodeMusic(benchmark::State& state) {
 BENCHMARK(BM_DecodeMusic)
     ->DenseRange(SND_TITLE_MUSIC, SND_STAGE5_MUSIC)
     ->Unit(benchmark::kMillisecond);
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Each iteration decodes the piece plainly (tests/plain_ogg.h: nothing kept), then loads it as the
+// game does: range(1) 0 through LoadSoundFromMemory with its workers, 1 through the one-pass
+// decoder a single core gets. The reported time is the load's; "ratio" is the load over the plain
+// decode, taken together.
+void BM_LoadMusic(benchmark::State& state) {
+    const int number = static_cast<int>(state.range(0));
+    const bool one_pass = state.range(1) == 1;
+    const unsigned char* data = SoundPieceData(number);
+    const std::size_t size = SoundPieceSize(number);
+    InitSound();
+    EnableOggDecoder();
+    double plain = 0, load = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(PlainOggDecode(data, size));
+        const auto decoded = std::chrono::steady_clock::now();
+        SoundData sound;
+        if (one_pass)
+            DecodeOgg(data, size, sound, 64000000, 1);
+        else
+            LoadSoundFromMemory(number, data, size, 2);
+        const auto loaded = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(sound.samples.data());
+        // Freed outside the timing, so that the next round decodes again.
+        FreeAllSounds();
+        plain += Seconds(decoded - start);
+        load += Seconds(loaded - decoded);
+        state.SetIterationTime(Seconds(loaded - decoded));
+    }
+    const double n =
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["load_ms"] = 1000 * load / n;
+    state.counters["plain_ms"] = 1000 * plain / n;
+    state.counters["ratio"] = plain > 0 ? load / plain : 0;
+}
+BENCHMARK(BM_LoadMusic)
+    ->ArgsProduct({benchmark::CreateDenseRange(SND_TITLE_MUSIC, SND_STAGE5_MUSIC, 1), {0, 1}})
+    ->ArgNames({"piece", "one_pass"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The largest effect played as a stage plays it, reloaded before its play, next to a plain copy
+// of its bytes into a buffer already in place; "max_us" is the slowest single reload.
+void BM_ReloadLargestEffect(benchmark::State& state) {
+    const unsigned char* data = SoundPieceData(SND_TIMED_EVENT_B);
+    const std::size_t size = SoundPieceSize(SND_TIMED_EVENT_B);
+    std::vector<unsigned char> copy(size);
+    InitSound();
+    PlayEffect(SND_TIMED_EVENT_B, 25);
+    double reload = 0, plain = 0, slowest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(copy.data(), data, size);
+        benchmark::DoNotOptimize(copy.data());
+        const auto copied = std::chrono::steady_clock::now();
+        PlayEffect(SND_TIMED_EVENT_B, 25);
+        const auto played = std::chrono::steady_clock::now();
+        plain += Seconds(copied - start);
+        reload += Seconds(played - copied);
+        slowest = std::max(slowest, Seconds(played - copied));
+        state.SetIterationTime(Seconds(played - copied));
+    }
+    FreeAllSounds();
+    const double n =
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["reload_us"] = 1e6 * reload / n;
+    state.counters["copy_us"] = 1e6 * plain / n;
+    state.counters["max_us"] = 1e6 * slowest;
+    state.counters["ratio"] = plain > 0 ? reload / plain : 0;
+}
+BENCHMARK(BM_ReloadLargestEffect)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One second of 44,100 Hz stereo output in device-sized blocks of 1,024 frames, with a stage's
 // music and `range` effects playing; "x_realtime" is seconds of audio mixed per second.

@@ -240,7 +240,8 @@ TEST(WaveImages, GoodImageLoadsItsSamples) {
     ASSERT_TRUE(ParseWave(image.data(), image.size(), sound));
     EXPECT_EQ(sound.channels, 1);
     EXPECT_EQ(sound.rate, 22050);
-    EXPECT_EQ(sound.samples, (std::vector<std::int16_t>{1, -2, 300, -32768}));
+    EXPECT_EQ(std::vector<std::int16_t>(sound.samples.begin(), sound.samples.end()),
+              (std::vector<std::int16_t>{1, -2, 300, -32768}));
     // The ends of the rates taken.
     for (std::uint32_t rate : {1u, 384000u}) {
         auto at_rate = image;

@@ -1,8 +1,6 @@
 // The 22 embedded sounds: what each piece is stored as, how long it lasts, that the game's own
 // loaders take it, that it is mixed for listening, and the shell's sound calls over a whole
 // game over and the title after it in every sound mode.
-#include <vorbis/vorbisfile.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "platform/mixer.h"
 #include "platform/sound.h"
 #include "tests/headless.h"
+#include "tests/plain_ogg.h"
 
 namespace {
 
@@ -57,40 +56,13 @@ std::uint32_t Read32(const unsigned char* p) {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// An Ogg stream read in place through libvorbisfile.
-struct MemoryOgg {
-    const unsigned char* data;
-    std::size_t size;
-    std::size_t at = 0;
-};
-
-std::size_t ReadOgg(void* out, std::size_t size, std::size_t count, void* source) {
-    auto* m = static_cast<MemoryOgg*>(source);
-    std::size_t n = std::min(size * count, m->size - m->at);
-    std::memcpy(out, m->data + m->at, n);
-    m->at += n;
-    return size ? n / size : 0;
-}
-
-int SeekOgg(void* source, ogg_int64_t offset, int whence) {
-    auto* m = static_cast<MemoryOgg*>(source);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->at : m->size;
-    if (base + offset < 0 || base + offset > static_cast<ogg_int64_t>(m->size)) return -1;
-    m->at = static_cast<std::size_t>(base + offset);
-    return 0;
-}
-
-long TellOgg(void* source) {
-    return static_cast<long>(static_cast<MemoryOgg*>(source)->at);
-}
-
-double PeakDb(const std::vector<std::int16_t>& samples) {
+double PeakDb(const Samples& samples) {
     int peak = 1;
     for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     return 20 * std::log10(peak / 32768.0);
 }
 
-double RmsDb(const std::vector<std::int16_t>& samples) {
+double RmsDb(const Samples& samples) {
     double sum = 0;
     for (std::int16_t s : samples) sum += static_cast<double>(s) * s;
     return 10 * std::log10(sum / std::max<std::size_t>(1, samples.size()) / (32768.0 * 32768.0));
@@ -217,10 +189,9 @@ TEST(SoundSet, MusicIsOggVorbisOfTheListedLengthAndDecodesWhole) {
     for (const Piece& p : kPieces) {
         if (!p.music) continue;
         SCOPED_TRACE("music " + std::to_string(p.number));
-        MemoryOgg source{SoundPieceData(p.number), SoundPieceSize(p.number)};
+        PlainOggSource source{SoundPieceData(p.number), SoundPieceSize(p.number)};
         OggVorbis_File file;
-        ov_callbacks callbacks{ReadOgg, SeekOgg, nullptr, TellOgg};
-        ASSERT_EQ(ov_open_callbacks(&source, &file, nullptr, 0, callbacks), 0);
+        ASSERT_EQ(ov_open_callbacks(&source, &file, nullptr, 0, kPlainOggCallbacks), 0);
         EXPECT_EQ(ov_streams(&file), 1);
         const vorbis_info* info = ov_info(&file, -1);
         EXPECT_EQ(info->channels, p.channels);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,9 +91,9 @@ bool CheckHiscoreFileInput(const std::uint8_t* data, std::size_t size) {
 }
 
 bool CheckWaveInput(const std::uint8_t* data, std::size_t size) {
-    SoundData sound;
-    if (!ParseWave(data, size, sound)) return true;
-    if (!WholeFrames(sound) || sound.channels > 8 || sound.rate > 384000) return false;
+    auto sound = std::make_shared<SoundData>();
+    if (!ParseWave(data, size, *sound)) return true;
+    if (!WholeFrames(*sound) || sound->channels > 8 || sound->rate > 384000) return false;
     for (const auto& [rate, channels] : {std::pair{44100, 2}, std::pair{8000, 1}}) {
         Mixer mixer;
         mixer.SetOutputFormat(rate, channels);

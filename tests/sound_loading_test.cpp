@@ -1,0 +1,224 @@
+// The sound loaders held to plain references: every music piece decoded on many cores comes out
+// sample for sample as one plain pass of libvorbisfile gives it, whole and cut; streams that
+// cannot be cut into ranges (chained, damaged, truncated) come out as one pass gives them too;
+// loading the pieces again and again holds no more memory than the pieces need plus the one
+// being decoded; and a reload of the same bytes keeps its samples while other bytes replace them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "assets/sound_catalogue.h"
+#include "platform/lifecycle.h"
+#include "platform/mixer.h"
+#include "platform/sound.h"
+#include "tests/plain_ogg.h"
+
+namespace {
+
+// Where two sample runs first differ, or "" when they are the same.
+std::string Difference(const Samples& got, const std::vector<std::int16_t>& want) {
+    if (got.size() != want.size())
+        return std::to_string(got.size()) + " samples, not " + std::to_string(want.size());
+    const auto at = std::mismatch(got.begin(), got.end(), want.begin());
+    if (at.first == got.end()) return "";
+    return "sample " + std::to_string(at.first - got.begin()) + " differs";
+}
+
+// The plain decode cut where the loader cuts it: the whole frames within max_bytes.
+std::vector<std::int16_t> Cut(std::vector<std::int16_t> samples, int channels,
+                              std::size_t max_bytes) {
+    const std::size_t kept = max_bytes / (2 * channels) * channels;
+    samples.resize(std::min(samples.size() - samples.size() % channels, kept));
+    return samples;
+}
+
+std::vector<std::uint8_t> PieceBytes(int number) {
+    return {SoundPieceData(number), SoundPieceData(number) + SoundPieceSize(number)};
+}
+
+class EveryMusicPiece : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryMusicPiece, DecodesOnManyCoresAsOnePlainPassDoes) {
+    const int number = GetParam();
+    const unsigned char* data = SoundPieceData(number);
+    const std::size_t size = SoundPieceSize(number);
+    std::vector<std::int16_t> plain;
+    ASSERT_TRUE(PlainOggDecode(data, size, &plain));
+    // Workers 0 take one per core; 10,000,006 bytes cut every piece inside a range and, for
+    // the stereo pieces, inside a frame.
+    const struct {
+        unsigned workers;
+        std::size_t max_bytes;
+    } cases[] = {{1, 64000000},  {2, 64000000}, {5, 64000000}, {0, 64000000},
+                 {16, 64000000}, {4, 10000006}, {1, 10000006}};
+    for (const auto& c : cases) {
+        SoundData sound;
+        ASSERT_TRUE(DecodeOgg(data, size, sound, c.max_bytes, c.workers));
+        EXPECT_EQ(Difference(sound.samples, Cut(plain, sound.channels, c.max_bytes)), "")
+            << c.workers << " workers, cut at " << c.max_bytes << " bytes";
+    }
+    // The numbered sound holds the same samples.
+    InitSound();
+    EnableOggDecoder();
+    LoadSoundFromMemory(number, data, size, 2);
+    const auto loaded = SoundSamples(number);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Difference(loaded->samples, plain), "") << "LoadSoundFromMemory";
+    FreeAllSounds();
+}
+
+INSTANTIATE_TEST_SUITE_P(Music, EveryMusicPiece,
+                         ::testing::Range(SND_TITLE_MUSIC, SND_STAGE5_MUSIC + 1));
+
+TEST(OddOggStreams, ChainedDamagedAndTruncatedStreamsDecodeAsOnePlainPassDoes) {
+    const std::vector<std::uint8_t> piece = PieceBytes(SND_STAGE2_MUSIC);
+    std::vector<std::uint8_t> chained = PieceBytes(SND_GAME_OVER_MUSIC);
+    chained.insert(chained.end(), piece.begin(), piece.end());
+    std::vector<std::uint8_t> damaged = piece;  // a page in the middle fails its checksum
+    std::fill_n(damaged.begin() + damaged.size() / 2, 64, 0x55);
+    std::vector<std::uint8_t> lost_page = piece;  // a page a third in no longer reads as one
+    const auto page = std::search(lost_page.begin() + lost_page.size() / 3, lost_page.end(),
+                                  std::begin("OggS"), std::begin("OggS") + 4);
+    ASSERT_NE(page, lost_page.end());
+    *page = 'X';
+    const std::vector<std::uint8_t> truncated(piece.begin(), piece.begin() + piece.size() * 3 / 5);
+    const struct {
+        const char* what;
+        const std::vector<std::uint8_t>& bytes;
+    } cases[] = {{"chained", chained},
+                 {"damaged", damaged},
+                 {"lost page", lost_page},
+                 {"truncated", truncated}};
+    for (const auto& c : cases) {
+        std::vector<std::int16_t> plain;
+        const bool plain_ok = PlainOggDecode(c.bytes.data(), c.bytes.size(), &plain);
+        SoundData sound;
+        const bool ok = DecodeOgg(c.bytes.data(), c.bytes.size(), sound, 64000000, 8);
+        ASSERT_EQ(ok, plain_ok && !plain.empty()) << c.what;
+        if (!ok) continue;
+        EXPECT_EQ(Difference(sound.samples, Cut(plain, sound.channels, 64000000)), "") << c.what;
+    }
+}
+
+constexpr bool kSanitized =
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+// A "VmRSS"-style line of /proc/self/status in bytes; -1 when it cannot be read.
+long long StatusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stoll(line.substr(field.size() + 1)) * 1024;
+    return -1;
+}
+
+TEST(MusicMemory, SevenPiecesLoadedThreeTimesHoldTheirSizeAndOnePieceInFlight) {
+    if (kSanitized) GTEST_SKIP() << "a sanitizer's own bookkeeping counts as resident memory";
+    long long decoded = 0, largest = 0, bytes = 0;
+    volatile unsigned sum = 0;
+    for (int n = SND_TITLE_MUSIC; n <= SND_STAGE5_MUSIC; ++n) {
+        SoundData measured;
+        ASSERT_TRUE(MeasureOgg(SoundPieceData(n), SoundPieceSize(n), measured));
+        const auto size = static_cast<long long>(2 * measured.SampleCount());
+        decoded += size;
+        largest = std::max(largest, size);
+        bytes += static_cast<long long>(SoundPieceSize(n));
+        // The embedded bytes are read once first, so that they are resident from the start.
+        for (std::size_t i = 0; i < SoundPieceSize(n); i += 512) sum = sum + SoundPieceData(n)[i];
+    }
+    InitSound();
+    EnableOggDecoder();
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";  // the peak restarts from what is resident now
+        if (!reset.flush()) GTEST_SKIP() << "the peak of resident memory cannot be reset here";
+    }
+    const long long base = StatusBytes("VmRSS");
+    // Each round puts every piece under another number, so that every load after the first
+    // round decodes while the number still holds the piece it replaces.
+    for (int round = 0; round < 3; ++round)
+        for (int p = 0; p < 7; ++p)
+            LoadSoundFromMemory(SND_TITLE_MUSIC + (p + round) % 7,
+                                SoundPieceData(SND_TITLE_MUSIC + p),
+                                SoundPieceSize(SND_TITLE_MUSIC + p), 2);
+    const long long peak = StatusBytes("VmHWM");
+    FreeAllSounds();
+    ASSERT_GT(base, 0);
+    // Besides the samples: each piece's bytes kept to tell a reload, the decoders' tables and
+    // the workers' stacks.
+    const long long allowed = decoded + largest + bytes + (16 << 20);
+    EXPECT_LE(peak - base, allowed)
+        << "grew by " << (peak - base) / 1048576 << " MiB; the pieces take " << decoded / 1048576
+        << " MiB decoded";
+}
+
+TEST(SoundReload, TheSameBytesKeepTheirSamplesAndOtherBytesReplaceThem) {
+    InitSound();
+    EnableOggDecoder();
+    std::vector<std::uint8_t> effect = PieceBytes(SND_BOLT);
+    std::vector<std::uint8_t> other_effect = effect;
+    const std::string image(effect.begin(), effect.end());
+    const std::size_t samples_at = image.find("data") + 8;
+    ASSERT_LT(samples_at + 2000, other_effect.size());
+    other_effect[samples_at + 2000] ^= 1;  // one sample one step louder
+    const struct {
+        const char* what;
+        int number;
+        std::vector<std::uint8_t> bytes, other;
+    } cases[] = {{"effect", 40, effect, other_effect},
+                 {"music", 41, PieceBytes(SND_STAGE4_MUSIC), PieceBytes(SND_GAME_OVER_MUSIC)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadSoundFromMemory(c.number, c.bytes.data(), c.bytes.size(), 2);
+        SetSoundVolume(c.number, 40);
+        PlaySound(c.number);
+        std::vector<std::int16_t> out(2 * 500);
+        TheMixer().Mix(out.data(), 500);
+        const auto first = SoundSamples(c.number);
+        ASSERT_NE(first, nullptr);
+        // The same bytes at another place: the samples stay, the sound starts over as loaded.
+        const std::vector<std::uint8_t> again = c.bytes;
+        LoadSoundFromMemory(c.number, again.data(), again.size(), 2);
+        EXPECT_EQ(SoundSamples(c.number), first) << "kept";
+        bool playing = true;
+        double position = -1;
+        int volume = -1;
+        std::size_t count = 0;
+        ASSERT_TRUE(SoundState(c.number, playing, position, volume, count));
+        EXPECT_FALSE(playing);
+        EXPECT_EQ(position, 0.0);
+        EXPECT_EQ(volume, 100);
+        // Other bytes: their own samples.
+        LoadSoundFromMemory(c.number, c.other.data(), c.other.size(), 2);
+        const auto replaced = SoundSamples(c.number);
+        ASSERT_NE(replaced, nullptr);
+        EXPECT_NE(replaced, first);
+        SoundData expected;
+        ASSERT_TRUE(c.number == 40 ? ParseWave(c.other.data(), c.other.size(), expected)
+                                   : DecodeOgg(c.other.data(), c.other.size(), expected));
+        EXPECT_TRUE(replaced->samples == expected.samples);
+        // Bytes that do not load leave the number as it was.
+        const std::vector<std::uint8_t> broken(c.bytes.begin(), c.bytes.begin() + 40);
+        LoadSoundFromMemory(c.number, broken.data(), broken.size(), 2);
+        EXPECT_EQ(SoundSamples(c.number), replaced);
+    }
+    FreeAllSounds();
+}
+
+}  // namespace
