@@ -5,6 +5,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -240,6 +241,8 @@ bool ParseWave(const std::uint8_t* data, std::size_t size, SoundData& out) {
 namespace {
 
 constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
+// A range shorter than about a second and a half costs more to open and seek than it saves.
+constexpr std::size_t kFramesPerRange = 65536;
 
 // One reader of an Ogg Vorbis stream in memory: its own place in the bytes and its own decoder.
 struct OggReader {
@@ -338,48 +341,53 @@ bool DecodeInOnePass(OggReader& reader, std::size_t known_frames, std::size_t li
     return true;
 }
 
-// Cuts the known frames into one range per worker; each worker opens its own reader over the
-// same bytes, seeks to its range and decodes it into its place in the samples. The first range
-// is decoded on the calling thread. False when any range did not come out exactly as one pass
-// would give it (a hole, an error, a seek or a length that disagrees with the stream).
+// Cuts the known frames into a few ranges per worker; each worker opens its own reader over the
+// same bytes and takes the next range left, seeks to it (unless it stands there already) and
+// decodes it into its place in the samples, so that a worker slowed by a busy core takes fewer.
+// The calling thread is one of the workers. False when any range did not come out exactly as
+// one pass would give it (a hole, an error, a seek or a length that disagrees with the stream).
 bool DecodeInRanges(const std::uint8_t* data, std::size_t size, OggReader& first,
                     std::size_t frames, bool whole, unsigned workers, Samples& samples) {
     const std::size_t channels = static_cast<std::size_t>(first.channels);
     samples.resize(frames * channels);
-    auto range_start = [&](unsigned k) { return frames * k / workers; };
-    auto decode_range = [&](unsigned k, OggReader& reader) {
-        const std::size_t begin = range_start(k), end = range_start(k + 1);
-        const auto begin_at = static_cast<ogg_int64_t>(begin);
-        if (k > 0 &&
-            (ov_pcm_seek(&reader.file, begin_at) != 0 || ov_pcm_tell(&reader.file) != begin_at))
-            return false;
-        if (!reader.ReadExactly(samples.data() + begin * channels, end - begin)) return false;
-        if (ov_pcm_tell(&reader.file) != static_cast<ogg_int64_t>(end)) return false;
-        return k + 1 < workers || !whole || reader.AtEnd();
+    const std::size_t ranges = std::min<std::size_t>(4 * workers, frames / kFramesPerRange);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto decode_ranges = [&](OggReader& reader) {
+        for (std::size_t k; !failed && (k = next++) < ranges;) {
+            const auto begin = static_cast<ogg_int64_t>(frames * k / ranges);
+            const auto end = static_cast<ogg_int64_t>(frames * (k + 1) / ranges);
+            const bool ok =
+                (ov_pcm_tell(&reader.file) == begin ||
+                 (ov_pcm_seek(&reader.file, begin) == 0 && ov_pcm_tell(&reader.file) == begin)) &&
+                reader.ReadExactly(samples.data() + begin * channels,
+                                   static_cast<std::size_t>(end - begin)) &&
+                ov_pcm_tell(&reader.file) == end && (k + 1 < ranges || !whole || reader.AtEnd());
+            if (!ok) failed = true;
+        }
     };
-    std::unique_ptr<bool[]> done(new bool[workers]());
     std::vector<std::thread> threads;
     threads.reserve(workers - 1);
-    for (unsigned k = 1; k < workers; ++k) {
-        try {
-            threads.emplace_back([&, k] {
+    try {
+        for (unsigned w = 1; w < workers; ++w)
+            threads.emplace_back([&] {
                 OggReader reader(data, size);
-                done[k] = reader.Open() && decode_range(k, reader);
+                if (reader.Open())
+                    decode_ranges(reader);
+                else
+                    failed = true;
             });
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: the ranges left stay undone
-        }
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones running and this one share the ranges.
     }
-    done[0] = decode_range(0, first);
+    decode_ranges(first);
     for (std::thread& thread : threads) thread.join();
-    return std::all_of(done.get(), done.get() + workers, [](bool ok) { return ok; });
+    return !failed;
 }
 
 unsigned DecodeWorkers(unsigned asked, std::size_t frames) {
     const unsigned cores = asked ? asked : std::thread::hardware_concurrency();
-    // A range shorter than about a second and a half costs more to open and seek than it saves.
-    constexpr std::size_t kFramesPerWorker = 65536;
-    const std::size_t most = std::max<std::size_t>(1, frames / kFramesPerWorker);
+    const std::size_t most = std::max<std::size_t>(1, frames / kFramesPerRange);
     return static_cast<unsigned>(std::min<std::size_t>(std::clamp(cores, 1u, 16u), most));
 }
 
