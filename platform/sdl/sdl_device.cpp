@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/frame_pacer.h"
 #include "platform/key_latch.h"
@@ -129,6 +131,28 @@ constexpr ScancodeMapping kScancodes[] = {
     {SDL_SCANCODE_APPLICATION, 221},
 };
 
+// The OpenGL renderers that draw on the processor, as their GL_RENDERER strings name them.
+constexpr const char* kSoftwareGl[] = {"llvmpipe", "softpipe", "swrast", "software rasterizer"};
+
+// True when SDL's renderer draws through OpenGL and the OpenGL in use is a software one.
+bool RendersOpenGlInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        SDL_strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext())
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name =
+        get_string ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(SDL_tolower(static_cast<unsigned char>(c)));
+    for (const char* software : kSoftwareGl)
+        if (lower.find(software) != std::string::npos) return true;
+    return false;
+}
+
 long long MonotonicNanoseconds() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -139,6 +163,11 @@ class Sdl final : public Device {
   public:
     bool Start(std::string& message) {
         for (const ScancodeMapping& m : kScancodes) code_of_[m.scancode] = m.code;
+        // The screen asks OpenGL once which renderer it is (see OpenScreen); where that is
+        // llvmpipe, one rasteriser thread per core would stay behind for nothing, so the question
+        // is asked of llvmpipe on the calling thread alone. Whoever names a render driver, or
+        // llvmpipe's threads, keeps them.
+        if (!SDL_getenv("SDL_RENDER_DRIVER")) setenv("LP_NUM_THREADS", "0", 0);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             message = SDL_GetError();
             return false;
@@ -250,6 +279,15 @@ class Sdl final : public Device {
         DestroyScreen();
         if (!window_) return false;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        // OpenGL drawn by the processor (virtual machines, remote desktops, Xvfb) spends several
+        // milliseconds and a thread per core on each frame; SDL's own software path copies the
+        // frame straight to the window. Whoever names a render driver gets it.
+        if (renderer_ && RendersOpenGlInSoftware(renderer_) &&
+            !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+            SDL_DestroyRenderer(renderer_);
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+            renderer_ = nullptr;
+        }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) throw DisplayUnavailable{SDL_GetError()};
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
