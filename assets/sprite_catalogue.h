@@ -2,6 +2,7 @@
 // Their sizes and mask modes are part of the game: positions and collisions depend on them.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // clang-format off
 inline constexpr int SPR_CROWN_RIGHT = 1;
@@ -154,8 +155,9 @@ inline constexpr int kSpriteCount = 136;
 extern const SpriteInfo kSpriteCatalogue[kSpriteCount];
 
 // The painted picture of a sprite (width x height RGB triples, rows top-down, black where the
-// background shows through); nullptr for a number without one.
-const std::uint8_t* SpritePicture(int number);
+// background shows through); empty for a number without one.
+std::vector<std::uint8_t> SpritePicture(int number);
 
-// Creates all 136 sprites and draws their pictures; the title menu calls it on every entry.
+// Creates all 136 sprites with their pictures (the water and the gradient line drawn, the rest
+// made from their packed pictures at once); the title menu calls it on every entry.
 void CreateAllSprites();

@@ -1,4 +1,5 @@
-# The sprite pictures: painted at build time from assets/sprites/ and embedded with .incbin.
+# The sprite pictures: painted at build time from assets/sprites/, packed into the runs and
+# pixels the game draws from, and embedded with .incbin.
 
 pkg_check_modules(SPRITEGEN_DEPS REQUIRED IMPORTED_TARGET librsvg-2.0 cairo cairo-ft freetype2)
 
@@ -26,11 +27,23 @@ add_custom_command(
   COMMENT "Painting the sprite pictures"
   VERBATIM)
 
+# The packed form: each sprite's opaque runs and pixels, read in place by the game.
+add_executable(spritepack tools/spritegen/spritepack.cpp assets/sprite_catalogue.cpp)
+target_include_directories(spritepack PRIVATE ${CMAKE_SOURCE_DIR})
+
+set(SPRITE_IMAGES ${CMAKE_BINARY_DIR}/sprite_images.bin)
+add_custom_command(
+  OUTPUT ${SPRITE_IMAGES}
+  COMMAND spritepack ${SPRITE_PIXELS} ${SPRITE_IMAGES}
+  DEPENDS spritepack ${SPRITE_PIXELS}
+  COMMENT "Packing the sprite pictures"
+  VERBATIM)
+
 configure_file(${CMAKE_SOURCE_DIR}/tools/spritegen/sprite_pixels.S.in
                ${CMAKE_BINARY_DIR}/sprite_pixels.S @ONLY)
 set_source_files_properties(${CMAKE_BINARY_DIR}/sprite_pixels.S PROPERTIES
-  OBJECT_DEPENDS ${SPRITE_PIXELS})
-add_library(pelloran_sprite_data STATIC ${CMAKE_BINARY_DIR}/sprite_pixels.S ${SPRITE_PIXELS})
+  OBJECT_DEPENDS ${SPRITE_IMAGES})
+add_library(pelloran_sprite_data STATIC ${CMAKE_BINARY_DIR}/sprite_pixels.S ${SPRITE_IMAGES})
 
 # Contact sheet of all sprites: cmake --build build --target sprite_sheet
 add_custom_target(sprite_sheet

@@ -26,6 +26,7 @@ struct Sprite {
     const std::uint32_t* row_runs = nullptr;
     const SpriteRun* runs = nullptr;
     // The whole rectangle row by row, for drawing into; the runs point into it by position.
+    // A sprite made from an image has none until it is drawn into.
     std::vector<std::uint32_t> canvas;
     std::vector<std::uint32_t> canvas_row_runs;
     std::vector<SpriteRun> canvas_runs;
@@ -35,7 +36,7 @@ std::vector<std::unique_ptr<Sprite>> sprites;
 Sprite* drawing_target = nullptr;
 
 // The sprites of the last screen, kept for their storage: every title entry frees all sprites
-// and creates the same ones again, and reusing the buffers spares the system fresh pages.
+// and draws the same ones again, and reusing their canvases spares the system fresh pages.
 std::vector<std::unique_ptr<Sprite>> spare_sprites;
 
 std::unique_ptr<Sprite> TakeSpare(std::size_t pixel_count) {
@@ -207,6 +208,20 @@ void CreateSprite(int number, int width, int height, int mode) {
     sprites[number] = std::move(sprite);
 }
 
+void CreateSpriteFromImage(int number, const SpriteImage& image, int mode) {
+    if (number < 0 || image.width <= 0 || image.height <= 0) return;
+    if (static_cast<std::size_t>(number) >= sprites.size()) sprites.resize(number + 1);
+    if (drawing_target == sprites[number].get()) drawing_target = nullptr;
+    auto sprite = std::make_unique<Sprite>();
+    sprite->width = image.width;
+    sprite->height = image.height;
+    sprite->has_mask = (mode == kSpritePixelMask);
+    sprite->pixels = image.pixels;
+    sprite->row_runs = image.row_runs;
+    sprite->runs = image.runs;
+    sprites[number] = std::move(sprite);
+}
+
 std::intptr_t GetSpriteCanvas(int number) {
     return reinterpret_cast<std::intptr_t>(Find(number));
 }
@@ -218,6 +233,18 @@ int StartDrawing(std::intptr_t target) {
     for (auto& sprite : sprites) {
         if (reinterpret_cast<std::intptr_t>(sprite.get()) == target) {
             drawing_target = sprite.get();
+            // A sprite made from an image gets its whole rectangle now, with the same runs.
+            Sprite& s = *drawing_target;
+            if (s.canvas.empty()) {
+                s.canvas.assign(static_cast<std::size_t>(s.width) * s.height, 0);
+                for (int row = 0; row < s.height; ++row)
+                    for (std::uint32_t r = s.row_runs[row]; r < s.row_runs[row + 1]; ++r)
+                        std::copy_n(s.pixels + s.runs[r].offset, s.runs[r].length,
+                                    s.canvas.begin() + static_cast<std::ptrdiff_t>(row) * s.width +
+                                        s.runs[r].x);
+                s.pixels = s.canvas.data();
+                RebuildRuns(s);
+            }
             return 1;
         }
     }

@@ -14,8 +14,21 @@ struct SpriteRun {
 inline constexpr int kSpriteNoMask = 0;
 inline constexpr int kSpritePixelMask = 4;
 
+// A picture prepared at build time: row r's runs are runs[row_runs[r]] up to
+// runs[row_runs[r + 1]], in column order and apart, their colours in `pixels`.
+struct SpriteImage {
+    int width;
+    int height;
+    const std::uint32_t* row_runs;  // height + 1 entries
+    const SpriteRun* runs;
+    const std::uint32_t* pixels;
+};
+
 // A new sprite is black, so fully transparent; mode kSpritePixelMask keeps a collision mask.
 void CreateSprite(int number, int width, int height, int mode = kSpriteNoMask);
+// The same sprite as CreateSprite and plotting the image's opaque pixels would give, made at
+// once: it reads the image's arrays in place, which must outlive it (embedded data).
+void CreateSpriteFromImage(int number, const SpriteImage& image, int mode = kSpriteNoMask);
 // Drawing target for StartDrawing; 0 when the number holds no sprite.
 std::intptr_t GetSpriteCanvas(int number);
 // Begins drawing on the target; non-zero on success, 0 for target 0.

@@ -51,7 +51,7 @@ void StartProgram() {
     InitEvents();
     InitWindows();
     // The crowned ghost, the first character, is the window's icon.
-    SetProgramIcon(SpritePicture(SPR_CROWN_RIGHT), 47, 51);
+    SetProgramIcon(SpritePicture(SPR_CROWN_RIGHT).data(), 47, 51);
 
     // The program-wide arrays are fixed-size storage: allocated with the program, zeroed above.
 

@@ -138,4 +138,42 @@ TEST_P(BlendingTest, EverySpriteAtEveryEdgeGivesTheFrameOfThePerPixelRule) {
 
 INSTANTIATE_TEST_SUITE_P(Intensities, BlendingTest, ::testing::Values(0, 1, 128, 254, 255));
 
+// The sprites are made from the packed pictures; unpacked again (the window icon) they are the
+// painted ones, and drawing into one of them starts from its whole picture.
+TEST(PackedPictures, UnpackToThePaintedOnesAndTakeDrawingOnTop) {
+    const std::vector<std::vector<std::uint32_t>> pictures = PaintedPictures();
+    ASSERT_EQ(pictures.size(), static_cast<std::size_t>(kSpriteCount)) << "painted file unread";
+    for (int index = 0; index < kSpriteCount; ++index) {
+        const std::vector<std::uint8_t> rgb = SpritePicture(kSpriteCatalogue[index].number);
+        std::vector<std::uint32_t> unpacked;
+        for (std::size_t at = 0; at + 2 < rgb.size(); at += 3)
+            unpacked.push_back(std::uint32_t{rgb[at]} << 16 | std::uint32_t{rgb[at + 1]} << 8 |
+                               rgb[at + 2]);
+        EXPECT_EQ(unpacked, pictures[index]) << "sprite " << kSpriteCatalogue[index].number;
+    }
+    EXPECT_TRUE(SpritePicture(6).empty());
+
+    InitSprites();
+    OpenWindow(0, 0, 0, kScreenWidth, kScreenHeight, "packed", kWindowCentered);
+    OpenWindowedScreen(GetWindowHandle(0), 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0);
+    CreateAllSprites();
+    const std::vector<std::uint32_t>& hand = pictures[SPR_HAND - 2];  // no sprite 6 before it
+    ASSERT_EQ(kSpriteCatalogue[SPR_HAND - 2].number, SPR_HAND);
+    StartDrawing(GetSpriteCanvas(SPR_HAND));
+    PlotPixel(0, 0, MakeRgb(1, 2, 3));  // a corner the hand leaves transparent
+    StopDrawing();
+    ASSERT_EQ(hand[0], 0u);
+    ClearScreen(MakeRgb(0, 0, 0));
+    DrawSprite(SPR_HAND, 0, 0);
+    const std::uint32_t* seen = FramebufferPixels();
+    int differences = 0;
+    for (int y = 0; y < SpriteHeight(SPR_HAND); ++y)
+        for (int x = 0; x < SpriteWidth(SPR_HAND); ++x) {
+            const std::uint32_t want =
+                x == 0 && y == 0 ? 0x010203 : hand[y * SpriteWidth(SPR_HAND) + x];
+            differences += seen[y * kScreenWidth + x] != want;
+        }
+    EXPECT_EQ(differences, 0);
+}
+
 }  // namespace
