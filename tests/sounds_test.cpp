@@ -184,6 +184,67 @@ TEST(SoundSet, TheClockRingsItsRewardFirst) {
     EXPECT_LT(seconds, 1.0) << "the loudest moment is at " << seconds << " s";
 }
 
+// How strongly each pitch class (0 C .. 11 B) sounds in an effect: the energy at the notes of
+// five octaves from C2, summed over Hann windows of 8192 samples, relative to the strongest.
+std::vector<double> PitchClasses(const SoundData& sound) {
+    const std::size_t channels = static_cast<std::size_t>(sound.channels);
+    std::vector<double> mono(sound.samples.size() / channels);
+    for (std::size_t i = 0; i < mono.size(); ++i)
+        for (std::size_t c = 0; c < channels; ++c) mono[i] += sound.samples[i * channels + c];
+    const std::size_t window = 8192;
+    const double pi = 3.14159265358979323846;
+    std::vector<double> hann(window);
+    for (std::size_t i = 0; i < window; ++i) hann[i] = 0.5 - 0.5 * std::cos(2 * pi * i / window);
+    std::vector<double> energy(12, 0.0);
+    for (std::size_t at = 0; at + window <= mono.size(); at += window / 2) {
+        for (int midi = 36; midi <= 96; ++midi) {
+            // Goertzel's recurrence at the note's frequency.
+            const double hz = 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+            const double k = 2 * std::cos(2 * pi * hz / 44100);
+            double s1 = 0, s2 = 0;
+            for (std::size_t i = 0; i < window; ++i) {
+                const double s0 = mono[at + i] * hann[i] + k * s1 - s2;
+                s2 = s1;
+                s1 = s0;
+            }
+            energy[midi % 12] += s1 * s1 + s2 * s2 - k * s1 * s2;
+        }
+    }
+    const double strongest = *std::max_element(energy.begin(), energy.end());
+    for (double& e : energy) e /= std::max(strongest, 1e-9);
+    return energy;
+}
+
+TEST(SoundSet, EffectsOverTheMusicKeepToItsKeys) {
+    // The effects that sound over a stage's music are made of pitches that sit in its key: C,
+    // D and G for those heard in every stage (G major, F major, E flat major, D minor and E
+    // minor with its flat second share no others), F major for the hedge garden's teleport.
+    const struct {
+        int number;
+        std::vector<int> pitches;
+    } cases[] = {
+        {SND_STAGE_START, {0, 2, 7}},
+        {SND_TIMED_EVENT_A, {0, 2, 7}},
+        {SND_TIMED_EVENT_B, {0, 2, 7}},
+        {SND_CLOCK, {0, 2, 7}},
+        {SND_SET_DONE, {0, 2, 7}},
+        {SND_FLASK, {0, 2, 7}},
+        {SND_TELEPORT, {5, 7, 9, 10, 0, 2, 4}},
+    };
+    const char* const names[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("effect " + std::to_string(c.number));
+        SoundData sound;
+        ASSERT_TRUE(ParseWave(SoundPieceData(c.number), SoundPieceSize(c.number), sound));
+        const std::vector<double> energy = PitchClasses(sound);
+        for (int pc = 0; pc < 12; ++pc) {
+            if (std::find(c.pitches.begin(), c.pitches.end(), pc) != c.pitches.end()) continue;
+            // Drums and noise spread a little over every class; a wrong note stands out.
+            EXPECT_LT(energy[pc], 0.3) << names[pc] << " sounds at " << energy[pc];
+        }
+    }
+}
+
 TEST(SoundSet, MusicIsOggVorbisOfTheListedLengthAndDecodesWhole) {
     std::vector<double> loudness;
     for (const Piece& p : kPieces) {
