@@ -67,7 +67,8 @@ void ReferenceDraw(std::vector<std::uint32_t>& screen, const std::vector<std::ui
 
 class BlendingTest : public ::testing::TestWithParam<int> {
   protected:
-    static void SetUpTestSuite() {
+    // Every test finds a clean slate (tests/kit.h), so each brings the sprites up anew.
+    void SetUp() override {
         InitSprites();
         OpenWindow(0, 0, 0, kScreenWidth, kScreenHeight, "blending", kWindowCentered);
         OpenWindowedScreen(GetWindowHandle(0), 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0);

@@ -38,14 +38,12 @@ constexpr int kProbe = 300;  // a 1 x 1 opaque mask sprite for reading masks
 
 class SpritesTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
+    // Every test finds a clean slate (tests/kit.h), so each brings the sprites up anew.
+    void SetUp() override {
         InitSprites();
         OpenWindow(0, 0, 0, kScreenWidth, kScreenHeight, "sprites", kWindowCentered);
         OpenWindowedScreen(GetWindowHandle(0), 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0);
         CreateAllSprites();
-    }
-
-    void SetUp() override {
         CreateSprite(kProbe, 1, 1, kSpritePixelMask);
         StartDrawing(GetSpriteCanvas(kProbe));
         PlotPixel(0, 0, MakeRgb(255, 255, 255));
