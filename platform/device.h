@@ -32,6 +32,9 @@ class Device {
     // The drawing surface: presented 1:1 from a 32-bit XRGB framebuffer.
     virtual bool OpenScreen(int width, int height) = 0;
     virtual void CloseScreen() = 0;
+    // False when nothing will look at the pixels of this frame (the headless runner between
+    // its shots): the frame is then left uncomposed and Present gets no pixels.
+    virtual bool ShowsFrame(long) { return true; }
     // Shows the frame and waits for its turn; frame is the count of flips including this one.
     virtual void Present(const std::uint32_t* pixels, int width, int height, long frame) = 0;
 
@@ -53,8 +56,8 @@ class Device {
 };
 
 // The device in use; a silent null device until a backend installs its own.
-// Stands in until a backend installs itself: no window, no keys, no sound, no waiting. Tests
-// derive their fake devices from it.
+// Stands in until a backend installs itself: no window (so no frame is looked at), no keys, no
+// sound, no waiting. Tests derive their fake devices from it.
 class NullDevice : public Device {
   public:
     void DesktopSize(int& width, int& height) override {
@@ -68,6 +71,7 @@ class NullDevice : public Device {
     int PollEvent() override { return 0; }
     bool OpenScreen(int, int) override { return true; }
     void CloseScreen() override {}
+    bool ShowsFrame(long) override { return false; }
     void Present(const std::uint32_t*, int, int, long) override {}
     bool ReadKeys(std::uint8_t keys[256]) override {
         for (int i = 0; i < 256; ++i) keys[i] = 0;

@@ -127,56 +127,10 @@ void BlendRun(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, 
     }
 }
 
-}  // namespace
-
-const std::uint32_t* FramebufferPixels() {
-    return screen_open ? back_buffer.data() : nullptr;
-}
-int FramebufferWidth() {
-    return screen_open ? screen_width : 0;
-}
-int FramebufferHeight() {
-    return screen_open ? screen_height : 0;
-}
-long FrameCount() {
-    return flips;
-}
-
-void OpenWindowedScreen(std::intptr_t window_handle, int, int, int width, int height, int, int,
-                        int) {
-    CloseScreenNow();
-    if (window_handle == 0 || width <= 0 || height <= 0) return;
-    if (!CurrentDevice().OpenScreen(width, height)) return;
-    screen_open = true;
-    screen_width = width;
-    screen_height = height;
-    back_buffer.assign(static_cast<std::size_t>(width) * height, 0);
-}
-
-void CloseScreenNow() {
-    FreeAllSpritesNow();
-    if (screen_open) CurrentDevice().CloseScreen();
-    screen_open = false;
-    screen_width = screen_height = 0;
-    back_buffer.clear();
-}
-
-void FreeAllSpritesNow() {
-    spare_sprites.clear();
-    for (auto& sprite : sprites)
-        if (sprite) spare_sprites.push_back(std::move(sprite));
-    sprites.clear();
-    drawing_target = nullptr;
-}
-
-void ClearScreen(std::uint32_t colour) {
-    if (TraceDrawsOn())
-        Trace("clear " + std::to_string(colour & 0xFF) + " " +
-              std::to_string((colour >> 8) & 0xFF) + " " + std::to_string((colour >> 16) & 0xFF));
-    if (!screen_open) return;
+// Fills the whole back buffer.
+void FillBackBuffer(std::uint32_t xrgb) {
     // One fill of the whole buffer, sixteen pixels at a time: the fixed-size inner loop becomes
     // vector stores, where a plain fill loop of unknown length stays one pixel at a time.
-    const std::uint32_t xrgb = ToXrgb(colour);
     std::uint32_t* const pixels = back_buffer.data();
     const std::size_t count = back_buffer.size();
     std::size_t at = 0;
@@ -185,108 +139,9 @@ void ClearScreen(std::uint32_t colour) {
     std::fill(pixels + at, pixels + count, xrgb);
 }
 
-void FlipBuffers() {
-    ++flips;
-    if (screen_open)
-        CurrentDevice().Present(back_buffer.data(), screen_width, screen_height, flips);
-    else
-        CurrentDevice().Present(nullptr, 0, 0, flips);
-}
-
-void CreateSprite(int number, int width, int height, int mode) {
-    if (number < 0 || width <= 0 || height <= 0) return;
-    if (static_cast<std::size_t>(number) >= sprites.size()) sprites.resize(number + 1);
-    if (drawing_target == sprites[number].get()) drawing_target = nullptr;
-    const std::size_t pixel_count = static_cast<std::size_t>(width) * height;
-    auto sprite = TakeSpare(pixel_count);
-    sprite->width = width;
-    sprite->height = height;
-    sprite->has_mask = (mode == kSpritePixelMask);
-    sprite->canvas.assign(pixel_count, 0);
-    sprite->pixels = sprite->canvas.data();
-    RebuildRuns(*sprite);
-    sprites[number] = std::move(sprite);
-}
-
-void CreateSpriteFromImage(int number, const SpriteImage& image, int mode) {
-    if (number < 0 || image.width <= 0 || image.height <= 0) return;
-    if (static_cast<std::size_t>(number) >= sprites.size()) sprites.resize(number + 1);
-    if (drawing_target == sprites[number].get()) drawing_target = nullptr;
-    auto sprite = std::make_unique<Sprite>();
-    sprite->width = image.width;
-    sprite->height = image.height;
-    sprite->has_mask = (mode == kSpritePixelMask);
-    sprite->pixels = image.pixels;
-    sprite->row_runs = image.row_runs;
-    sprite->runs = image.runs;
-    sprites[number] = std::move(sprite);
-}
-
-std::intptr_t GetSpriteCanvas(int number) {
-    return reinterpret_cast<std::intptr_t>(Find(number));
-}
-
-int StartDrawing(std::intptr_t target) {
-    drawing_target = nullptr;
-    if (target == 0) return 0;
-    // Only a sprite that still lives is drawn into.
-    for (auto& sprite : sprites) {
-        if (reinterpret_cast<std::intptr_t>(sprite.get()) == target) {
-            drawing_target = sprite.get();
-            // A sprite made from an image gets its whole rectangle now, with the same runs.
-            Sprite& s = *drawing_target;
-            if (s.canvas.empty()) {
-                s.canvas.assign(static_cast<std::size_t>(s.width) * s.height, 0);
-                for (int row = 0; row < s.height; ++row)
-                    for (std::uint32_t r = s.row_runs[row]; r < s.row_runs[row + 1]; ++r)
-                        std::copy_n(s.pixels + s.runs[r].offset, s.runs[r].length,
-                                    s.canvas.begin() + static_cast<std::ptrdiff_t>(row) * s.width +
-                                        s.runs[r].x);
-                s.pixels = s.canvas.data();
-                RebuildRuns(s);
-            }
-            return 1;
-        }
-    }
-    return 0;
-}
-
-void PlotPixel(int x, int y, std::uint32_t colour) {
-    Sprite* s = drawing_target;
-    if (!s || x < 0 || y < 0 || x >= s->width || y >= s->height) return;
-    s->canvas[static_cast<std::size_t>(y) * s->width + x] = ToXrgb(colour);
-}
-
-void FillBox(int x, int y, int width, int height, std::uint32_t colour) {
-    Sprite* s = drawing_target;
-    if (!s) return;
-    long left = x, top = y, right = static_cast<long>(x) + width,
-         bottom = static_cast<long>(y) + height;
-    if (width < 0) std::swap(left, right);
-    if (height < 0) std::swap(top, bottom);
-    left = std::max(left, 0L);
-    top = std::max(top, 0L);
-    right = std::min(right, static_cast<long>(s->width));
-    bottom = std::min(bottom, static_cast<long>(s->height));
-    const std::uint32_t xrgb = ToXrgb(colour);
-    for (long row = top; row < bottom; ++row)
-        for (long col = left; col < right; ++col)
-            s->canvas[static_cast<std::size_t>(row) * s->width + col] = xrgb;
-}
-
-void StopDrawing() {
-    if (drawing_target) RebuildRuns(*drawing_target);
-    drawing_target = nullptr;
-}
-
-void DrawSpriteBlended(int number, int x, int y, int intensity) {
-    if (TraceDrawsOn())
-        Trace("draw " + std::to_string(number) + " " + std::to_string(x) + " " + std::to_string(y) +
-              " " + std::to_string(intensity));
-    const Sprite* s = Find(number);
-    if (!s || !screen_open) return;
-    intensity = std::clamp(intensity, 0, 255);
-    if (intensity == 0) return;
+// Draws the visible part of the sprite at (x, y) into the back buffer.
+void ComposeDraw(const Sprite& sprite, int x, int y, int intensity) {
+    const Sprite* s = &sprite;
     // The visible part in the sprite's own columns and rows, in 64 bits: no position, however
     // far off, can wrap.
     const long long left = x, top = y;
@@ -313,6 +168,208 @@ void DrawSpriteBlended(int number, int x, int y, int intensity) {
                          reinterpret_cast<const std::uint8_t*>(colours), count, i);
         }
     }
+}
+
+// The clear and the draws since the back buffer was last brought up to date. They are
+// composed when a device looks at the frame, when a test reads the pixels, and before a sprite
+// they read changes; a device that looks at no frame (the headless runner between its shots)
+// is spared the work, and a clear drops the draws before it unseen.
+struct PendingDraw {
+    const Sprite* sprite;
+    int x;
+    int y;
+    int intensity;
+};
+std::vector<PendingDraw> pending_draws;
+bool pending_clear = false;
+std::uint32_t pending_clear_colour = 0;
+// A screen that never clears would pile its draws up: past this many they are composed.
+constexpr std::size_t kMostPendingDraws = 4096;
+
+void ComposePendingDraws() {
+    if (pending_clear) FillBackBuffer(pending_clear_colour);
+    pending_clear = false;
+    for (const PendingDraw& draw : pending_draws)
+        ComposeDraw(*draw.sprite, draw.x, draw.y, draw.intensity);
+    pending_draws.clear();
+}
+
+// Before a sprite is replaced, freed or drawn into, the draws that show it as it was.
+void ComposeBeforeSpritesChange() {
+    if (!pending_draws.empty()) ComposePendingDraws();
+}
+
+}  // namespace
+
+const std::uint32_t* FramebufferPixels() {
+    if (!screen_open) return nullptr;
+    ComposePendingDraws();
+    return back_buffer.data();
+}
+int FramebufferWidth() {
+    return screen_open ? screen_width : 0;
+}
+int FramebufferHeight() {
+    return screen_open ? screen_height : 0;
+}
+long FrameCount() {
+    return flips;
+}
+
+void OpenWindowedScreen(std::intptr_t window_handle, int, int, int width, int height, int, int,
+                        int) {
+    CloseScreenNow();
+    if (window_handle == 0 || width <= 0 || height <= 0) return;
+    if (!CurrentDevice().OpenScreen(width, height)) return;
+    screen_open = true;
+    screen_width = width;
+    screen_height = height;
+    back_buffer.assign(static_cast<std::size_t>(width) * height, 0);
+}
+
+void CloseScreenNow() {
+    // The screen goes, and what was to be drawn on it with it.
+    pending_draws.clear();
+    pending_clear = false;
+    FreeAllSpritesNow();
+    if (screen_open) CurrentDevice().CloseScreen();
+    screen_open = false;
+    screen_width = screen_height = 0;
+    back_buffer.clear();
+}
+
+void FreeAllSpritesNow() {
+    ComposeBeforeSpritesChange();
+    spare_sprites.clear();
+    for (auto& sprite : sprites)
+        if (sprite) spare_sprites.push_back(std::move(sprite));
+    sprites.clear();
+    drawing_target = nullptr;
+}
+
+void ClearScreen(std::uint32_t colour) {
+    if (TraceDrawsOn())
+        Trace("clear " + std::to_string(colour & 0xFF) + " " +
+              std::to_string((colour >> 8) & 0xFF) + " " + std::to_string((colour >> 16) & 0xFF));
+    if (!screen_open) return;
+    pending_draws.clear();
+    pending_clear = true;
+    pending_clear_colour = ToXrgb(colour);
+}
+
+void FlipBuffers() {
+    ++flips;
+    if (screen_open) {
+        const bool shown = CurrentDevice().ShowsFrame(flips);
+        if (shown) ComposePendingDraws();
+        CurrentDevice().Present(shown ? back_buffer.data() : nullptr, screen_width, screen_height,
+                                flips);
+    } else
+        CurrentDevice().Present(nullptr, 0, 0, flips);
+}
+
+void CreateSprite(int number, int width, int height, int mode) {
+    if (number < 0 || width <= 0 || height <= 0) return;
+    ComposeBeforeSpritesChange();
+    if (static_cast<std::size_t>(number) >= sprites.size()) sprites.resize(number + 1);
+    if (drawing_target == sprites[number].get()) drawing_target = nullptr;
+    const std::size_t pixel_count = static_cast<std::size_t>(width) * height;
+    auto sprite = TakeSpare(pixel_count);
+    sprite->width = width;
+    sprite->height = height;
+    sprite->has_mask = (mode == kSpritePixelMask);
+    sprite->canvas.assign(pixel_count, 0);
+    sprite->pixels = sprite->canvas.data();
+    RebuildRuns(*sprite);
+    sprites[number] = std::move(sprite);
+}
+
+void CreateSpriteFromImage(int number, const SpriteImage& image, int mode) {
+    if (number < 0 || image.width <= 0 || image.height <= 0) return;
+    ComposeBeforeSpritesChange();
+    if (static_cast<std::size_t>(number) >= sprites.size()) sprites.resize(number + 1);
+    if (drawing_target == sprites[number].get()) drawing_target = nullptr;
+    auto sprite = std::make_unique<Sprite>();
+    sprite->width = image.width;
+    sprite->height = image.height;
+    sprite->has_mask = (mode == kSpritePixelMask);
+    sprite->pixels = image.pixels;
+    sprite->row_runs = image.row_runs;
+    sprite->runs = image.runs;
+    sprites[number] = std::move(sprite);
+}
+
+std::intptr_t GetSpriteCanvas(int number) {
+    return reinterpret_cast<std::intptr_t>(Find(number));
+}
+
+int StartDrawing(std::intptr_t target) {
+    drawing_target = nullptr;
+    if (target == 0) return 0;
+    ComposeBeforeSpritesChange();
+    // Only a sprite that still lives is drawn into.
+    for (auto& sprite : sprites) {
+        if (reinterpret_cast<std::intptr_t>(sprite.get()) == target) {
+            drawing_target = sprite.get();
+            // A sprite made from an image gets its whole rectangle now, with the same runs.
+            Sprite& s = *drawing_target;
+            if (s.canvas.empty()) {
+                s.canvas.assign(static_cast<std::size_t>(s.width) * s.height, 0);
+                for (int row = 0; row < s.height; ++row)
+                    for (std::uint32_t r = s.row_runs[row]; r < s.row_runs[row + 1]; ++r)
+                        std::copy_n(s.pixels + s.runs[r].offset, s.runs[r].length,
+                                    s.canvas.begin() + static_cast<std::ptrdiff_t>(row) * s.width +
+                                        s.runs[r].x);
+                s.pixels = s.canvas.data();
+                RebuildRuns(s);
+            }
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void PlotPixel(int x, int y, std::uint32_t colour) {
+    Sprite* s = drawing_target;
+    if (!s || x < 0 || y < 0 || x >= s->width || y >= s->height) return;
+    ComposeBeforeSpritesChange();
+    s->canvas[static_cast<std::size_t>(y) * s->width + x] = ToXrgb(colour);
+}
+
+void FillBox(int x, int y, int width, int height, std::uint32_t colour) {
+    Sprite* s = drawing_target;
+    if (!s) return;
+    ComposeBeforeSpritesChange();
+    long left = x, top = y, right = static_cast<long>(x) + width,
+         bottom = static_cast<long>(y) + height;
+    if (width < 0) std::swap(left, right);
+    if (height < 0) std::swap(top, bottom);
+    left = std::max(left, 0L);
+    top = std::max(top, 0L);
+    right = std::min(right, static_cast<long>(s->width));
+    bottom = std::min(bottom, static_cast<long>(s->height));
+    const std::uint32_t xrgb = ToXrgb(colour);
+    for (long row = top; row < bottom; ++row)
+        for (long col = left; col < right; ++col)
+            s->canvas[static_cast<std::size_t>(row) * s->width + col] = xrgb;
+}
+
+void StopDrawing() {
+    ComposeBeforeSpritesChange();
+    if (drawing_target) RebuildRuns(*drawing_target);
+    drawing_target = nullptr;
+}
+
+void DrawSpriteBlended(int number, int x, int y, int intensity) {
+    if (TraceDrawsOn())
+        Trace("draw " + std::to_string(number) + " " + std::to_string(x) + " " + std::to_string(y) +
+              " " + std::to_string(intensity));
+    const Sprite* s = Find(number);
+    if (!s || !screen_open) return;
+    intensity = std::clamp(intensity, 0, 255);
+    if (intensity == 0) return;
+    pending_draws.push_back({s, x, y, intensity});
+    if (pending_draws.size() >= kMostPendingDraws) ComposePendingDraws();
 }
 
 void DrawSprite(int number, int x, int y) {

@@ -51,6 +51,7 @@ inline void ReportCopies(benchmark::State& state, double start, double frames = 
 // A device that looks at every frame it is handed, as a window does: every flip composes.
 class ShowingDevice final : public NullDevice {
   public:
+    bool ShowsFrame(long) override { return true; }
     void Present(const std::uint32_t* pixels, int, int, long) override {
         benchmark::DoNotOptimize(pixels);
     }

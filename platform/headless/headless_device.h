@@ -38,6 +38,7 @@ class HeadlessDevice final : public Device {
     int PollEvent() override;
     bool OpenScreen(int width, int height) override;
     void CloseScreen() override;
+    bool ShowsFrame(long frame) override { return shots_.count(frame) > 0; }
     void Present(const std::uint32_t* pixels, int width, int height, long frame) override;
     bool ReadKeys(std::uint8_t keys[256]) override;
     bool OpenAudio(Mixer& mixer) override;
