@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+// Asks for large pages under a music piece's samples, so that the decoder writing tens of
+// megabytes takes a few hundred page faults instead of thousands.
+void PrepareSampleMemory(void* at, std::size_t bytes);
+
 // Leaves newly sized samples unset instead of zeroing them: every loader writes each sample it
 // makes room for, and a piece's tens of megabytes are then touched once, by the decoder.
 template <class T>
@@ -17,7 +21,11 @@ struct SampleAllocator {
     SampleAllocator() = default;
     template <class U>
     SampleAllocator(const SampleAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return std::allocator<T>{}.allocate(n); }
+    T* allocate(std::size_t n) {
+        T* p = std::allocator<T>{}.allocate(n);
+        PrepareSampleMemory(p, n * sizeof(T));
+        return p;
+    }
     void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>{}.deallocate(p, n); }
     template <class U>
     void construct(U* p) noexcept {

@@ -2,6 +2,8 @@
 // Vorbis decoded whole from memory, on several cores at once.
 #include "platform/sound.h"
 
+#include <sched.h>
+#include <sys/mman.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -89,6 +91,14 @@ long TellMemory(void* source) {
 }
 
 }  // namespace
+
+void PrepareSampleMemory(void* at, std::size_t bytes) {
+    constexpr std::uintptr_t kLargePage = 2 << 20;
+    if (bytes < 4 * kLargePage) return;
+    const auto start = (reinterpret_cast<std::uintptr_t>(at) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(at) + bytes) & ~(kLargePage - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
 
 // ---- the mixer ----
 
@@ -385,8 +395,17 @@ bool DecodeInRanges(const std::uint8_t* data, std::size_t size, OggReader& first
     return !failed;
 }
 
+// The cores this process may run on: the machine's, or fewer where it is pinned to some.
+unsigned UsableCores() {
+    unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        cores = std::min(cores, static_cast<unsigned>(CPU_COUNT(&allowed)));
+    return cores;
+}
+
 unsigned DecodeWorkers(unsigned asked, std::size_t frames) {
-    const unsigned cores = asked ? asked : std::thread::hardware_concurrency();
+    const unsigned cores = asked ? asked : UsableCores();
     const std::size_t most = std::max<std::size_t>(1, frames / kFramesPerRange);
     return static_cast<unsigned>(std::min<std::size_t>(std::clamp(cores, 1u, 16u), most));
 }

@@ -92,8 +92,11 @@ BENCHMARK(BM_LoadMusic)
     ->Unit(benchmark::kMillisecond);
 
 // The largest effect played as a stage plays it, reloaded before its play, next to a plain copy
-// of its bytes into a buffer already in place; "max_us" is the slowest single reload.
+// of its bytes into a buffer already in place: range 0 with the effect loaded already (every
+// play after the first), 1 into an empty number (the first play of a run). "max_us" is the
+// slowest single play.
 void BM_ReloadLargestEffect(benchmark::State& state) {
+    const bool first_play = state.range(0) == 1;
     const unsigned char* data = SoundPieceData(SND_TIMED_EVENT_B);
     const std::size_t size = SoundPieceSize(SND_TIMED_EVENT_B);
     std::vector<unsigned char> copy(size);
@@ -101,6 +104,7 @@ void BM_ReloadLargestEffect(benchmark::State& state) {
     PlayEffect(SND_TIMED_EVENT_B, 25);
     double reload = 0, plain = 0, slowest = 0;
     for (auto _ : state) {
+        if (first_play) FreeAllSounds();
         const auto start = std::chrono::steady_clock::now();
         std::memcpy(copy.data(), data, size);
         benchmark::DoNotOptimize(copy.data());
@@ -120,7 +124,12 @@ void BM_ReloadLargestEffect(benchmark::State& state) {
     state.counters["max_us"] = 1e6 * slowest;
     state.counters["ratio"] = plain > 0 ? reload / plain : 0;
 }
-BENCHMARK(BM_ReloadLargestEffect)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReloadLargestEffect)
+    ->ArgName("first_play")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // One second of 44,100 Hz stereo output in device-sized blocks of 1,024 frames, with a stage's
 // music and `range` effects playing; "x_realtime" is seconds of audio mixed per second.
