@@ -216,12 +216,42 @@ constexpr double kGlyphCap = 15;
 // Where an outline lands in its sprite. Across: x' = left + (x - x0) * sx. Down: y' = top +
 // (y - y0) * sy above `split` and, for a glyph with a tail, a longer scale below it, so the
 // tail reaches the bottom of the taller box while the rest keeps the cap height. A face
-// widened across (sx > sy) has its upright strokes thinned back by `thin` pixels on each side.
+// widened across (sx > sy) has its upright strokes thinned back by `thin` pixels on each side,
+// and is set back upright by `upright` pixels per unit of height so that it keeps the face's
+// own slant instead of leaning further the more it is widened.
 struct LetteringLayout {
     double left = 0, top = 0, sx = 1, sy = 1;
     double split = 1e9, tail_sy = 0;
-    double thin = 0;
+    double thin = 0, upright = 0;
 };
+
+// The face leans about this far across per unit up.
+constexpr double kSlant = 0.25;
+
+// Where outline point (x, y) lands in the sprite, in pixels.
+void MapPoint(const TextPath& t, const LetteringLayout& l, double& x, double& y) {
+    x = l.left + (x - t.x0) * l.sx - (kBaseline - y) * l.upright;
+    y = y <= l.split ? l.top + (y - t.y0) * l.sy
+                     : l.top + (l.split - t.y0) * l.sy + (y - l.split) * l.tail_sy;
+}
+
+// The outline laid out by `l` as a path of the context, scaled by `fine`.
+void AppendMapped(cairo_t* cr, const TextPath& t, const LetteringLayout& l, double fine) {
+    cairo_new_path(cr);
+    cairo_append_path(cr, t.path);
+    cairo_path_t* mapped = cairo_copy_path(cr);
+    for (int i = 0; i < mapped->num_data; i += mapped->data[i].header.length)
+        for (int j = 1; j < mapped->data[i].header.length; ++j) {
+            double& x = mapped->data[i + j].point.x;
+            double& y = mapped->data[i + j].point.y;
+            MapPoint(t, l, x, y);
+            x *= fine;
+            y *= fine;
+        }
+    cairo_new_path(cr);
+    cairo_append_path(cr, mapped);
+    cairo_path_destroy(mapped);
+}
 
 // The subpixels per pixel each way at which lettering is shaped before it is averaged down.
 constexpr int kFine = 8;
@@ -287,22 +317,7 @@ Picture LaidOut(const TextPath& t, const LetteringLayout& layout, int w, int h,
                 void (*extra)(cairo_t*, int, int, const LetteringLayout&) = nullptr) {
     cairo_surface_t* fine = cairo_image_surface_create(CAIRO_FORMAT_A8, w * kFine, h * kFine);
     cairo_t* cr = cairo_create(fine);
-    cairo_new_path(cr);
-    cairo_append_path(cr, t.path);
-    cairo_path_t* mapped = cairo_copy_path(cr);
-    for (int i = 0; i < mapped->num_data; i += mapped->data[i].header.length)
-        for (int j = 1; j < mapped->data[i].header.length; ++j) {
-            double& x = mapped->data[i + j].point.x;
-            double& y = mapped->data[i + j].point.y;
-            x = (layout.left + (x - t.x0) * layout.sx) * kFine;
-            y = y <= layout.split ? layout.top + (y - t.y0) * layout.sy
-                                  : layout.top + (layout.split - t.y0) * layout.sy +
-                                        (y - layout.split) * layout.tail_sy;
-            y *= kFine;
-        }
-    cairo_new_path(cr);
-    cairo_append_path(cr, mapped);
-    cairo_path_destroy(mapped);
+    AppendMapped(cr, t, layout, kFine);
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
     cairo_fill(cr);
     FineMask m = Across(FineFromSurface(fine), static_cast<int>(std::lround(layout.thin * kFine)));
@@ -344,11 +359,30 @@ Picture LaidOut(const TextPath& t, const LetteringLayout& layout, int w, int h,
 // Pixels of edge that the grown weight adds beyond a layout's ink, plus a hair of margin.
 constexpr double kEdge = kSpriteWeight / 2 + 0.1;
 
-// The across scale that makes an outline `units` wide fill `width` pixels once its upright
-// strokes are thinned back to the weight they have at the down scale sy, and that thinning.
-void FitAcross(double units, double width, double sy, LetteringLayout& l) {
-    l.sx = (width - kStemUnits * sy) / (units - kStemUnits);
+// The across scale, thinning and setting upright that make the ink of an outline span
+// `width` pixels from `left` once its upright strokes are thinned back to the weight they
+// have at the down scale sy.
+void FitAcross(const TextPath& t, double left, double width, LetteringLayout& l) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    l.sx = width / (t.x1 - t.x0);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int round = 0; round < 8; ++round) {
+        l.thin = kStemUnits * (l.sx - l.sy) / 2;
+        l.upright = (l.sx - l.sy) * kSlant;
+        l.left = 0;
+        AppendMapped(cr, t, l, 1);
+        cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+        l.sx *= (width + kStemUnits * (l.sx - l.sy)) / (x1 - x0);
+    }
     l.thin = kStemUnits * (l.sx - l.sy) / 2;
+    l.upright = (l.sx - l.sy) * kSlant;
+    l.left = 0;
+    AppendMapped(cr, t, l, 1);
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    l.left = left - x0 - l.thin;
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
 }
 
 // The script G has no tail of its own: one is drawn down from its upright stroke on the
@@ -389,8 +423,7 @@ Picture GlyphSprite(const Font& font, char glyph, int w, int h, double box_w, do
     } else {
         l.top = std::max(kEdge, (bh - ink * l.sy) / 2);
     }
-    FitAcross(t.x1 - t.x0, bw - 2 * kEdge, l.sy, l);
-    l.left = kEdge - l.thin;
+    FitAcross(t, kEdge, bw - 2 * kEdge, l);
     Picture pic = LaidOut(t, l, w, h, extra);
     cairo_path_destroy(t.path);
     return pic;
@@ -415,13 +448,13 @@ Picture LetteringSprite(const Font& font, const std::string& text, int w, int h,
     const double units = t.x1 - t.x0;
     const double natural = units * l.sy;
     const double wanted = std::min(bw - 2 * kEdge, natural * stretch);
+    const double left = inset + kEdge + std::round((bw - 2 * kEdge - wanted) / 2);
     if (std::abs(wanted - natural) < 0.5) {
         l.sx = l.sy;
+        l.left = left;
     } else {
-        FitAcross(units, wanted, l.sy, l);
+        FitAcross(t, left, wanted, l);
     }
-    const double ink = units * l.sx - 2 * l.thin;
-    l.left = inset + kEdge - l.thin + std::round((bw - 2 * kEdge - ink) / 2);
     Picture pic = LaidOut(t, l, w, h);
     cairo_path_destroy(t.path);
     return pic;
