@@ -18,6 +18,7 @@
 #include "platform/screen.h"
 #include "platform/sprites.h"
 #include "platform/window.h"
+#include "tests/kit.h"
 
 namespace {
 
@@ -127,10 +128,10 @@ TEST_P(BlendingTest, EverySpriteAtEveryEdgeGivesTheFrameOfThePerPixelRule) {
             std::size_t first = 0;
             while (first < kScreenPixels && seen[first] == expected[first]) ++first;
             if (first < kScreenPixels) {
-                ADD_FAILURE() << "sprite " << info.number << " at (" << at[0] << ", " << at[1]
-                              << ") intensity " << intensity << ": pixel (" << first % kScreenWidth
-                              << ", " << first / kScreenWidth << ") is " << std::hex << seen[first]
-                              << ", the rule gives " << expected[first];
+                ADD_FAILURE() << "sprite " << SpriteName(info.number) << " at (" << at[0] << ", "
+                              << at[1] << ") intensity " << intensity << ": pixel ("
+                              << first % kScreenWidth << ", " << first / kScreenWidth << ") is "
+                              << std::hex << seen[first] << ", the rule gives " << expected[first];
                 ++failures;
             }
         }
@@ -150,7 +151,8 @@ TEST(PackedPictures, UnpackToThePaintedOnesAndTakeDrawingOnTop) {
         for (std::size_t at = 0; at + 2 < rgb.size(); at += 3)
             unpacked.push_back(std::uint32_t{rgb[at]} << 16 | std::uint32_t{rgb[at + 1]} << 8 |
                                rgb[at + 2]);
-        EXPECT_EQ(unpacked, pictures[index]) << "sprite " << kSpriteCatalogue[index].number;
+        EXPECT_EQ(unpacked, pictures[index])
+            << "sprite " << SpriteName(kSpriteCatalogue[index].number);
     }
     EXPECT_TRUE(SpritePicture(6).empty());
 

@@ -13,7 +13,7 @@
 #include "platform/trace.h"
 #include "shell/program.h"
 #include "shell/screens.h"
-#include "tests/headless.h"
+#include "tests/kit.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

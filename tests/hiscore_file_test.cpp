@@ -23,7 +23,7 @@
 #include "shell/game_state.h"
 #include "shell/hiscore_file.h"
 #include "shell/screens.h"
-#include "tests/hiscore_fixtures.h"
+#include "tests/kit.h"
 
 namespace {
 

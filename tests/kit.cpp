@@ -1,13 +1,21 @@
-// The clean slate before every test of the binary.
+// The clean slate before every test of the binary, sprite names, the sprites brought up.
 #include "tests/kit.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+
+#include "assets/sprite_catalogue.h"
 #include "platform/device.h"
 #include "platform/internal.h"
 #include "platform/lifecycle.h"
 #include "platform/mixer.h"
+#include "platform/screen.h"
 #include "platform/trace.h"
+#include "platform/window.h"
 #include "shell/game_state.h"
 
 void ClearToCleanSlate() {
@@ -39,3 +47,30 @@ const bool kInstalled = [] {
 }();
 
 }  // namespace
+
+std::string SpriteName(int number) {
+    // The names as the catalogue spells them, read once from its header.
+    static const std::map<int, std::string> names = [] {
+        std::map<int, std::string> found;
+        std::ifstream in(PELLORAN_SOURCE_DIR "/assets/sprite_catalogue.h");
+        const std::regex constant(R"(inline constexpr int SPR_(\w+) = (\d+);)");
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, constant)) found[std::stoi(m[2])] = m[1];
+        }
+        return found;
+    }();
+    const auto it = names.find(number);
+    return it == names.end() ? std::to_string(number) : it->second;
+}
+
+std::string NamedDraw(const std::string& draw) {
+    const auto space = draw.find(' ');
+    return SpriteName(std::stoi(draw.substr(0, space))) + draw.substr(space);
+}
+
+void BringUpSprites() {
+    OpenWindow(0, 0, 0, kScreenWidth, kScreenHeight, "test", kWindowCentered);
+    OpenWindowedScreen(GetWindowHandle(0), 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0);
+    CreateAllSprites();
+}

@@ -5,7 +5,380 @@
 //   files, the device, the trace sink and the random generator are as a fresh program finds
 //   them, so the in-process tests pass in any order (--gtest_shuffle) and none needs to put
 //   back what it changed.
+// - Runs of the built pelloran-headless and readers of their trace:
+//
+//     HeadlessRun run = RunHeadless({"--draws"}, "30\n10 Down\n");
+//     EXPECT_EQ(run.status, 0);
+//     EXPECT_EQ(run.lines.back(), "40 exit 0");
+//
+// - One way to start a stage alone: RunStage("RunStage4", {"--state"}, script), entered as a
+//   game in progress would enter it.
+// - In-process helpers: the screen and sprites brought up, the sounds and draws of one step,
+//   sprites named in failure messages, and small file helpers for the hiscore tests.
 #pragma once
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-// Puts everything named above back as a fresh program finds it.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/random.h"
+#include "platform/trace.h"
+#include "stages/stage_state.h"
+
+// ---- The clean slate (tests/kit.cpp) ------------------------------------------------------
+
+// Puts everything named above back as a fresh program finds it; runs before every test.
 void ClearToCleanSlate();
+
+// ---- Sprites by name (tests/kit.cpp) ------------------------------------------------------
+
+// The catalogue's name of a sprite number without its SPR_ prefix ("HOLE"), or the number
+// itself when none has it: for failure messages and readable draw lists.
+std::string SpriteName(int number);
+// "sprite x y intensity" draw text with the sprite's number replaced by its name.
+std::string NamedDraw(const std::string& draw);
+
+// ---- Running pelloran-headless ------------------------------------------------------------
+
+using Args = std::vector<std::string>;
+
+// The arguments followed by more.
+inline Args Plus(Args args, const Args& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+struct HeadlessRun {
+    int status = -1;                 // the runner's exit status; -1 when it did not exit
+    std::vector<std::string> lines;  // stdout, one trace line each, without line endings
+};
+
+// A folder of the test's own under the system's temporary folder, made anew.
+inline std::string MakeTestDirectory() {
+    char pattern[] = "/tmp/pelloran-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return made ? std::string(made) : std::string("/tmp");
+}
+
+// Runs the runner with the arguments (the script file is appended) and the script text.
+inline HeadlessRun RunHeadless(const std::vector<std::string>& arguments,
+                               const std::string& script) {
+    HeadlessRun run;
+    const std::string dir = MakeTestDirectory();
+    const std::string script_path = dir + "/script.txt";
+    {
+        std::ofstream out(script_path, std::ios::binary);
+        out << script;
+    }
+    std::string command = "'" PELLORAN_HEADLESS_PATH "'";
+    for (const std::string& argument : arguments) {
+        std::string quoted = "'";
+        for (char c : argument) {
+            if (c == '\'')
+                quoted += "'\\''";
+            else
+                quoted += c;
+        }
+        command += " " + quoted + "'";
+    }
+    command += " '" + script_path + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::string line;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+        if (c == '\n') {
+            run.lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    if (!line.empty()) run.lines.push_back(line);
+    const int wait_status = pclose(pipe);
+    if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
+    std::remove(script_path.c_str());
+    rmdir(dir.c_str());
+    return run;
+}
+
+// The lines whose text after the frame number starts with the prefix ("sound play").
+inline std::vector<std::string> LinesWithEvent(const HeadlessRun& run, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : run.lines) {
+        const auto space = line.find(' ');
+        if (space != std::string::npos && line.compare(space + 1, prefix.size(), prefix) == 0)
+            found.push_back(line);
+    }
+    return found;
+}
+
+// The lines that match the regular expression as a whole.
+inline std::vector<std::string> LinesMatching(const HeadlessRun& run, const std::string& pattern) {
+    const std::regex re(pattern);
+    std::vector<std::string> found;
+    for (const std::string& line : run.lines)
+        if (std::regex_match(line, re)) found.push_back(line);
+    return found;
+}
+
+// Index of the first line equal to the text at or after `from`; -1 when none.
+inline int IndexOfLine(const HeadlessRun& run, const std::string& text, int from = 0) {
+    for (int i = from; i < static_cast<int>(run.lines.size()); ++i)
+        if (run.lines[i] == text) return i;
+    return -1;
+}
+
+// The frame number a trace line starts with.
+inline long FrameOf(const std::string& line) {
+    return std::strtol(line.c_str(), nullptr, 10);
+}
+
+// The "Name=value" lines of --state as name -> value.
+inline std::string StateValue(const HeadlessRun& run, const std::string& name) {
+    const std::string key = name + "=";
+    for (const std::string& line : run.lines)
+        if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
+    return "";
+}
+
+// The lines of a script that hold `total` snapshots at most, cut where the count runs out.
+inline std::string FirstSnapshots(const std::string& script, long total) {
+    std::string cut;
+    std::size_t at = 0;
+    while (total > 0 && at < script.size()) {
+        const std::size_t end = script.find('\n', at);
+        const std::string line = script.substr(at, end - at);
+        at = end + 1;
+        const long count = std::stol(line);
+        const std::string keys = line.substr(std::to_string(count).size());
+        cut += std::to_string(std::min(count, total)) + keys + "\n";
+        total -= std::min(count, total);
+    }
+    return cut;
+}
+
+// The trace lines of one kind ("sound", "delay", "screen") without their frame numbers.
+inline std::vector<std::string> Events(const HeadlessRun& run, const std::string& kind) {
+    std::vector<std::string> found;
+    for (const std::string& line : LinesWithEvent(run, kind))
+        found.push_back(line.substr(line.find(' ') + 1));
+    return found;
+}
+
+// The trace lines of frame F of one kind, without their frame number.
+inline std::vector<std::string> EventsOfFrame(const HeadlessRun& run, long frame,
+                                              const std::string& kind) {
+    std::vector<std::string> found;
+    const std::string prefix = std::to_string(frame) + " " + kind;
+    for (const std::string& line : run.lines)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(line.substr(std::to_string(frame).size() + 1));
+    return found;
+}
+
+// What frame F drew, as "sprite x y intensity".
+inline std::vector<std::string> DrawsOfFrame(const HeadlessRun& run, long frame) {
+    std::vector<std::string> draws;
+    for (const std::string& event : EventsOfFrame(run, frame, "draw "))
+        draws.push_back(event.substr(5));
+    return draws;
+}
+
+// True when frame F drew "sprite x y intensity".
+inline bool Drew(const HeadlessRun& run, long frame, const std::string& draw) {
+    const std::vector<std::string> draws = DrawsOfFrame(run, frame);
+    return std::find(draws.begin(), draws.end(), draw) != draws.end();
+}
+
+// The frame of the first line whose event starts with the text; -1 when none.
+inline long FirstFrameOf(const HeadlessRun& run, const std::string& event) {
+    const std::vector<std::string> lines = LinesWithEvent(run, event);
+    return lines.empty() ? -1 : FrameOf(lines.front());
+}
+
+// ---- Stage runs ---------------------------------------------------------------------------
+
+inline std::vector<std::string> GameInProgress(const std::string& stage) {
+    std::vector<std::string> arguments = {
+        "--start", stage,
+        "--set",   "ChosenCharacter=1",
+        "--set",   "PlayerSpriteRight=1",
+        "--set",   "PlayerSpriteLeft=8",
+        "--set",   "EnemySpeedMin=3",
+        "--set",   "EnemySpeedMax=7",
+        "--set",   "Lives=5",
+    };
+    for (int i = 1; i <= 9; ++i) {
+        const int x = i <= 5 ? 38 * i + 125 : 38 * i + 195;
+        arguments.push_back("--set");
+        arguments.push_back("SlotX[" + std::to_string(i) + "]=" + std::to_string(x));
+        arguments.push_back("--set");
+        arguments.push_back("SlotY[" + std::to_string(i) + "]=559");
+    }
+    return arguments;
+}
+
+// The stage run with further arguments (--state, --draws, --set ...) after the defaults, so a
+// later --set wins.
+inline HeadlessRun RunStage(const std::string& stage, const std::vector<std::string>& more,
+                            const std::string& script) {
+    std::vector<std::string> arguments = GameInProgress(stage);
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return RunHeadless(arguments, script);
+}
+
+// The distinct values of consecutive lines "F sound volume N V" for sound N, in order.
+inline std::vector<int> VolumeSteps(const HeadlessRun& run, int sound) {
+    std::vector<int> steps;
+    const std::string prefix = "sound volume " + std::to_string(sound) + " ";
+    for (const std::string& line : LinesWithEvent(run, prefix)) {
+        const int volume = std::stoi(line.substr(line.rfind(' ') + 1));
+        if (steps.empty() || steps.back() != volume) steps.push_back(volume);
+    }
+    return steps;
+}
+
+// The sprites one frame draws, in order, as "SPRITE@intensity" runs: "SLOT_FRAME@205x9" for
+// nine slot frames in a row.
+inline std::vector<std::string> DrawRuns(const HeadlessRun& run, long frame) {
+    std::vector<std::string> runs;
+    std::string last;
+    int count = 0;
+    const std::regex draw("([0-9]+) draw ([0-9]+) -?[0-9]+ -?[0-9]+ ([0-9]+)");
+    for (const std::string& line : run.lines) {
+        std::smatch m;
+        if (!std::regex_match(line, m, draw) || std::stol(m[1]) != frame) continue;
+        const std::string piece = SpriteName(std::stoi(m[2].str())) + "@" + m[3].str();
+        if (piece == last) {
+            ++count;
+            continue;
+        }
+        if (count > 0) runs.push_back(last + "x" + std::to_string(count));
+        last = piece;
+        count = 1;
+    }
+    if (count > 0) runs.push_back(last + "x" + std::to_string(count));
+    return runs;
+}
+
+// Keys that walk the crown ghost from the meadow's start (735, 535) into the hole at hole_x:
+// left along the bottom (clear of both trees) to the hole's column, then up over its middle.
+// The crown falls for x in HoleX - 1 .. HoleX + 4; Left in snapshot 1 moves from the next on.
+inline std::string WalkIntoTheHole(int hole_x) {
+    int steps = 0;
+    for (int x = 735; x > hole_x + 1; x -= 3) ++steps;
+    std::string script = "1 Left\n";
+    if (steps - 1 > 0) script += std::to_string(steps - 1) + "\n";
+    return script + "1 Up\n";
+}
+
+// ---- In-process helpers -------------------------------------------------------------------
+
+// A screen and every sprite at its catalogue size, as the title menu leaves them.
+void BringUpSprites();
+
+// The sound calls made while `step` runs, as "load 6", "volume 6 20", "play 6".
+template <typename Step>
+std::vector<std::string> SoundsOf(Step step) {
+    std::vector<std::string> sounds;
+    SetTraceSink(
+        [&](const std::string& line) {
+            const auto at = line.find(" sound ");
+            if (at != std::string::npos) sounds.push_back(line.substr(at + 7));
+        },
+        false);
+    step();
+    SetTraceSink(nullptr, false);
+    return sounds;
+}
+
+// The draws made while `step` runs, as "SPRITE x y intensity" with the sprite named.
+template <typename Step>
+std::vector<std::string> DrawsOf(Step step) {
+    std::vector<std::string> draws;
+    SetTraceSink(
+        [&](const std::string& line) {
+            const auto at = line.find(" draw ");
+            if (at != std::string::npos) draws.push_back(NamedDraw(line.substr(at + 6)));
+        },
+        true);
+    step();
+    SetTraceSink(nullptr, false);
+    return draws;
+}
+
+// One line each, so that a failure shows the whole list.
+inline std::string Lines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines) joined += line + "\n";
+    return joined;
+}
+
+// Draws from the generator what the set-up drew for the five bottles, then the five bonus
+// items with each one's appear frame right after its place, and checks the stored values.
+inline void ExpectPickupsPlacedOutsideWallBand() {
+    const auto place = [](std::int32_t& x, std::int32_t& y) {
+        do {
+            x = RandomBetween(700, 100);
+            y = RandomBetween(450, 100);
+        } while (y > 198 && y < 290);
+    };
+    for (int k = 1; k <= 5; ++k) {
+        std::int32_t x, y;
+        place(x, y);
+        ASSERT_EQ(BottleX[k], x) << "bottle " << k;
+        ASSERT_EQ(BottleY[k], y) << "bottle " << k;
+    }
+    for (int k = 1; k <= 5; ++k) {
+        std::int32_t x, y;
+        place(x, y);
+        ASSERT_EQ(BonusX[k], x) << "bonus item " << k;
+        ASSERT_EQ(BonusY[k], y) << "bonus item " << k;
+        ASSERT_EQ(BonusAppearFrame[k], RandomBetween(5500, 500)) << "bonus item " << k;
+    }
+}
+
+// ---- Files ----------------------------------------------------------------------------------
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A hiscore file of tests/fixtures/hiscores, as bytes.
+inline std::string FixtureBytes(const std::string& name) {
+    return ReadBytes(std::filesystem::path(__FILE__).parent_path() / "fixtures/hiscores" / name);
+}
+
+inline std::string JoinLines(const std::vector<std::string>& lines, const std::string& ending) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + ending;
+    return bytes;
+}
+
+// The lines of a file whose every line ends with CR LF.
+inline std::vector<std::string> SplitCrLf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", pos)) != std::string::npos; pos = end + 2) {
+        lines.push_back(bytes.substr(pos, end - pos));
+    }
+    return lines;
+}

@@ -28,7 +28,7 @@
 #include "platform/text.h"
 #include "platform/trace.h"
 #include "platform/window.h"
-#include "tests/headless.h"
+#include "tests/kit.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/window.h"
 #include "shell/game_state.h"
 #include "shell/program.h"
-#include "tests/headless.h"
+#include "tests/kit.h"
 
 namespace {
 

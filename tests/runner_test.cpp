@@ -9,8 +9,7 @@
 
 #include "platform/headless/headless_device.h"
 #include "platform/keyboard.h"
-#include "tests/headless.h"
-#include "tests/stage_runs.h"
+#include "tests/kit.h"
 
 TEST(Runner, EmptyScriptClosesAtOnceWithExitZero) {
     HeadlessRun run = RunHeadless({}, "");

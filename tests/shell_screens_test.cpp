@@ -10,41 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/headless.h"
-#include "tests/hiscore_fixtures.h"
+#include "tests/kit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-using Args = std::vector<std::string>;
-
-// The trace lines of one kind without their frame numbers, e.g. every "delay" as "delay 199".
-std::vector<std::string> Events(const HeadlessRun& run, const std::string& prefix) {
-    std::vector<std::string> found;
-    for (const std::string& line : LinesWithEvent(run, prefix)) {
-        found.push_back(line.substr(line.find(' ') + 1));
-    }
-    return found;
-}
-
-// What frame f drew, as "sprite x y intensity".
-std::vector<std::string> DrawsOfFrame(const HeadlessRun& run, long frame) {
-    std::vector<std::string> found;
-    const std::string prefix = std::to_string(frame) + " draw ";
-    for (const std::string& line : run.lines) {
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            found.push_back(line.substr(prefix.size()));
-    }
-    return found;
-}
-
-bool Drew(const HeadlessRun& run, long frame, const std::string& draw) {
-    for (const std::string& d : DrawsOfFrame(run, frame)) {
-        if (d == draw) return true;
-    }
-    return false;
-}
 
 std::vector<std::string> Names(const HeadlessRun& run) {
     std::vector<std::string> names;
@@ -71,11 +41,6 @@ Args SetScores(const std::vector<int>& scores) {
         args.push_back("HiscoreScores[" + std::to_string(j) + "]=" + std::to_string(scores[j - 1]));
     }
     return args;
-}
-
-Args Plus(Args a, const Args& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 class DataFolder {

@@ -84,7 +84,7 @@ TEST(OddOggStreams, ChainedDamagedAndTruncatedStreamsDecodeAsOnePlainPassDoes) {
     std::vector<std::uint8_t> lost_page = piece;  // a page a third in no longer reads as one
     const auto page = std::search(lost_page.begin() + lost_page.size() / 3, lost_page.end(),
                                   std::begin("OggS"), std::begin("OggS") + 4);
-    ASSERT_NE(page, lost_page.end());
+    ASSERT_TRUE(page != lost_page.end());
     *page = 'X';
     const std::vector<std::uint8_t> truncated(piece.begin(), piece.begin() + piece.size() * 3 / 5);
     const struct {

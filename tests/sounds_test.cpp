@@ -14,7 +14,7 @@
 #include "platform/lifecycle.h"
 #include "platform/mixer.h"
 #include "platform/sound.h"
-#include "tests/headless.h"
+#include "tests/kit.h"
 #include "tests/plain_ogg.h"
 
 namespace {

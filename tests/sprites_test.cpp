@@ -15,6 +15,7 @@
 #include "platform/screen.h"
 #include "platform/sprites.h"
 #include "platform/window.h"
+#include "tests/kit.h"
 
 namespace {
 
@@ -108,18 +109,20 @@ TEST_F(SpritesTest, EveryCatalogueRowHasItsSizeAndMaskMode) {
     int count = 0;
     for (const SpriteInfo& info : kSpriteCatalogue) {
         ++count;
-        EXPECT_EQ(SpriteWidth(info.number), info.width) << "sprite " << info.number;
-        EXPECT_EQ(SpriteHeight(info.number), info.height) << "sprite " << info.number;
-        EXPECT_EQ(info.mask, kMaskSprites.count(info.number) == 1) << "sprite " << info.number;
+        EXPECT_EQ(SpriteWidth(info.number), info.width) << "sprite " << SpriteName(info.number);
+        EXPECT_EQ(SpriteHeight(info.number), info.height) << "sprite " << SpriteName(info.number);
+        EXPECT_EQ(info.mask, kMaskSprites.count(info.number) == 1)
+            << "sprite " << SpriteName(info.number);
         // A mask sprite answers a pixel test at one of its opaque pixels; the others never.
         const Seen s = Look(info.number);
         const auto opaque =
             std::find_if(s.pixels.begin(), s.pixels.end(), [](const Rgb& c) { return c.Opaque(); });
-        ASSERT_NE(opaque, s.pixels.end()) << "sprite " << info.number << " shows nothing";
+        ASSERT_TRUE(opaque != s.pixels.end())
+            << "sprite " << SpriteName(info.number) << " shows nothing";
         const int at = static_cast<int>(opaque - s.pixels.begin());
         EXPECT_EQ(SpritePixelsOverlap(info.number, 0, 0, kProbe, at % s.width, at / s.width),
                   info.mask ? 1 : 0)
-            << "sprite " << info.number;
+            << "sprite " << SpriteName(info.number);
     }
     EXPECT_EQ(count, 136);
     EXPECT_EQ(SpriteWidth(6), 0);
@@ -184,7 +187,7 @@ TEST_F(SpritesTest, StripsAreOpaqueAndTheSlotFrameOnlyLacksItsCorners) {
         EXPECT_EQ(std::count_if(s.pixels.begin(), s.pixels.end(),
                                 [](const Rgb& c) { return !c.Opaque(); }),
                   0)
-            << "sprite " << number;
+            << "sprite " << SpriteName(number);
     }
     const Seen water = Look(SPR_WATER);
     EXPECT_TRUE(std::all_of(water.pixels.begin(), water.pixels.end(), [](const Rgb& c) {
@@ -233,9 +236,9 @@ TEST_F(SpritesTest, LetteringUsesOnlyTheFifteenGreysAndReachesWhite) {
                 off_grey += !IsLetteringGrey(c);
                 used.insert(c.r);
             }
-        EXPECT_EQ(off_grey, 0) << "sprite " << number;
-        EXPECT_TRUE(used.count(255)) << "sprite " << number << " has no white stroke";
-        EXPECT_GE(used.size(), 4u) << "sprite " << number << " has hard edges";
+        EXPECT_EQ(off_grey, 0) << "sprite " << SpriteName(number);
+        EXPECT_TRUE(used.count(255)) << "sprite " << SpriteName(number) << " has no white stroke";
+        EXPECT_GE(used.size(), 4u) << "sprite " << SpriteName(number) << " has hard edges";
     }
 }
 
@@ -312,8 +315,8 @@ TEST_F(SpritesTest, PicturesHaveNoHolesButTheEmblemsSquareCentres) {
             EXPECT_EQ(holes.size(), 24u) << "six 2 x 2 see-through centres";
         } else {
             EXPECT_TRUE(holes.empty())
-                << "sprite " << n << " has " << holes.size() << " hole pixels, first at "
-                << holes[0] % s.width << "," << holes[0] / s.width;
+                << "sprite " << SpriteName(n) << " has " << holes.size()
+                << " hole pixels, first at " << holes[0] % s.width << "," << holes[0] / s.width;
         }
     }
 }
@@ -337,10 +340,10 @@ TEST_F(SpritesTest, PicturesFillTheirBoxes) {
                 << "word " << info.number << " off centre";
             continue;
         }
-        EXPECT_LE(box.left, 2) << "sprite " << info.number;
-        EXPECT_LE(box.top, 2) << "sprite " << info.number;
-        EXPECT_GE(box.right, info.width - 3) << "sprite " << info.number;
-        EXPECT_GE(box.bottom, info.height - 3) << "sprite " << info.number;
+        EXPECT_LE(box.left, 2) << "sprite " << SpriteName(info.number);
+        EXPECT_LE(box.top, 2) << "sprite " << SpriteName(info.number);
+        EXPECT_GE(box.right, info.width - 3) << "sprite " << SpriteName(info.number);
+        EXPECT_GE(box.bottom, info.height - 3) << "sprite " << SpriteName(info.number);
     }
 }
 
@@ -352,7 +355,7 @@ TEST_F(SpritesTest, CreatingAllSpritesAgainGivesTheSamePictures) {
         const SpriteInfo& info = kSpriteCatalogue[i];
         const Seen after = Look(info.number, info.mask);
         EXPECT_TRUE(after.pixels == before[i].pixels && after.mask == before[i].mask)
-            << "sprite " << info.number;
+            << "sprite " << SpriteName(info.number);
     }
 }
 
@@ -378,8 +381,8 @@ TEST_F(SpritesTest, TheTestedMasksKeepTheirSilhouettes) {
             hash = (hash ^ (bit ? 1u : 0u)) * 1099511628211ull;
             opaque += bit;
         }
-        EXPECT_EQ(opaque, s.opaque) << "sprite " << s.number;
-        EXPECT_EQ(hash, s.hash) << "sprite " << s.number;
+        EXPECT_EQ(opaque, s.opaque) << "sprite " << SpriteName(s.number);
+        EXPECT_EQ(hash, s.hash) << "sprite " << SpriteName(s.number);
         seen.insert(s.number);
     }
     std::set<int> tested = kMaskSprites;

@@ -17,30 +17,9 @@
 #include "shell/game_state.h"
 #include "stages/engine.h"
 #include "stages/stage1.h"
-#include "tests/headless.h"
+#include "tests/kit.h"
 
 namespace {
-
-void BringUpSprites() {
-    OpenWindow(0, 0, 0, kScreenWidth, kScreenHeight, "test", kWindowCentered);
-    OpenWindowedScreen(GetWindowHandle(0), 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0);
-    CreateAllSprites();
-}
-
-// The sound calls made while `step` runs, as "load 6", "volume 6 20", "play 6".
-template <typename Step>
-std::vector<std::string> SoundsOf(Step step) {
-    std::vector<std::string> sounds;
-    SetTraceSink(
-        [&](const std::string& line) {
-            const auto at = line.find(" sound ");
-            if (at != std::string::npos) sounds.push_back(line.substr(at + 7));
-        },
-        false);
-    step();
-    SetTraceSink(nullptr, false);
-    return sounds;
-}
 
 // All four enemies far away from everything, alive, heading right.
 void ParkEnemiesFarAway() {
@@ -80,7 +59,7 @@ TEST(Stage1Enemies, TheTreesAndTheHoleTurnThemByThePlayersShape) {
         EnemyDying[3] = 1;  // dying or not, an enemy is turned
         TurnEnemies();
         EXPECT_EQ(EnemyDir[3], c.dir_after)
-            << "sprite " << c.player_sprite << " at " << c.x << "," << c.y;
+            << "sprite " << SpriteName(c.player_sprite) << " at " << c.x << "," << c.y;
         for (int k : {1, 2, 4}) EXPECT_EQ(EnemyDir[k], kDirRight) << "enemy " << k;
     }
 }
@@ -300,22 +279,13 @@ TEST(Stage1SetUp, DrawsItsRandomNumbersInTheirOrder) {
 
 TEST(Stage1SetUp, WhatTheMeadowKeepsFromBefore) {
     // Left by the stage before: a pause, a fading +500 and +200 display, the enemies' facings.
-    const HeadlessRun run = RunHeadless({"--start", "RunStage1",
-                                         "--draws", "--state",
-                                         "--set",   "ChosenCharacter=1",
-                                         "--set",   "Lives=5",
-                                         "--set",   "EnemySpeedMin=3",
-                                         "--set",   "EnemySpeedMax=7",
-                                         "--set",   "Paused=1",
-                                         "--set",   "FrameStep=0",
-                                         "--set",   "FlaskSetShown=1",
-                                         "--set",   "FlaskSetFade=255",
-                                         "--set",   "BottleSetShown=1",
-                                         "--set",   "BottleSetFade=255",
-                                         "--set",   "EnemyFacing[1]=2",
-                                         "--set",   "EnemyFacing[3]=1",
-                                         "--seed",  "2"},
-                                        "122\n");
+    const HeadlessRun run =
+        RunStage("RunStage1", {"--draws", "--state",           "--set",  "Paused=1",
+                               "--set",   "FrameStep=0",       "--set",  "FlaskSetShown=1",
+                               "--set",   "FlaskSetFade=255",  "--set",  "BottleSetShown=1",
+                               "--set",   "BottleSetFade=255", "--set",  "EnemyFacing[1]=2",
+                               "--set",   "EnemyFacing[3]=1",  "--seed", "2"},
+                 "122\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(StateValue(run, "Paused"), "0") << "every meadow starts running";
     EXPECT_EQ(StateValue(run, "FrameStep"), "1");

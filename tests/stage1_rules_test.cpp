@@ -18,15 +18,9 @@
 #include "shell/game_state.h"
 #include "stages/engine.h"
 #include "stages/stage1.h"
+#include "tests/kit.h"
 
 namespace {
-
-// A screen and every sprite at its catalogue size, as the title menu leaves them.
-void BringUpSprites() {
-    OpenWindow(0, 0, 0, kScreenWidth, kScreenHeight, "test", kWindowCentered);
-    OpenWindowedScreen(GetWindowHandle(0), 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0);
-    CreateAllSprites();
-}
 
 // The meadow laid out with its hole at a chosen place.
 void LayOutMeadowWithHoleAt(std::int32_t x, std::int32_t y) {
@@ -482,29 +476,6 @@ TEST(Pickups, ScoresPastThe32BitRangeWrapAround) {
 
 namespace {
 
-// The draws of one drawing step, as "sprite x y intensity".
-std::vector<std::string> DrawsOf(void (*draw)());
-
-// One line each, so that a failure shows the whole list.
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string joined;
-    for (const std::string& line : lines) joined += line + "\n";
-    return joined;
-}
-
-std::vector<std::string> DrawsOf(void (*draw)()) {
-    std::vector<std::string> draws;
-    SetTraceSink(
-        [&](const std::string& line) {
-            const auto at = line.find(" draw ");
-            if (at != std::string::npos) draws.push_back(line.substr(at + 6));
-        },
-        true);
-    draw();
-    SetTraceSink(nullptr, false);
-    return draws;
-}
-
 TEST(Stage1Drawing, TheRowsInTheirOrderWithTheirOpacities) {
     BringUpSprites();
     LayOutMeadowWithHoleAt(340, 200);
@@ -534,29 +505,42 @@ TEST(Stage1Drawing, TheRowsInTheirOrderWithTheirOpacities) {
     PlayerX = 735, PlayerY = 535, PlayerFadeState = 0, MoveRight = 0;
     Lives = 7;
     Paused = 1;
-    EXPECT_EQ(Lines(DrawsOf(DrawStage1)),
-              Lines({"131 163 559 205", "131 201 559 205", "131 239 559 205", "131 277 559 205",
-                     "131 315 559 205", "131 423 559 205", "131 461 559 205", "131 499 559 205",
-                     "131 537 559 205",
-                     "30 288 563 255",  // the yellow slot
-                     "34 427 563 99",   "42 465 563 99",   "41 503 563 99",   "43 541 563 99",
-                     "128 469 574 99",  "25 481 572 99",   "20 495 572 99",   "20 513 572 99",
-                     "7 450 301 255",   "7 70 65 255",  // trees
-                     "9 190 345 250",   "9 595 50 250",    "10 300 401 250",  "10 26 444 250",
-                     "10 499 499 250",  "10 240 100 250",  "11 150 150 250",  "11 600 150 250",
-                     "12 710 201 250",  "12 600 500 250",  "13 460 23 250",   "14 430 155 250",
-                     "15 697 319 255",  "4 340 200 255",  // sapling, hole
-                     "5 101 400 254",   "30 102 400 254",  "31 103 400 254",  "32 104 400 254",
-                     "33 105 400 254",  // the bottles, faded in to 254
-                     "34 201 300 190",  "35 202 300 190",  "41 203 300 0",  // bonus items 1 to 3
-                     "86 10 20 255",    "87 20 20 77",     "87 40 20 255",  // enemies 1, 2, 4
-                     "17 -1050 14 255",                                     // the bolt, parked
-                     "27 705 571 255",  "23 688 571 255",  // score -37, right to left
-                     "29 368 571 255",                     // time 9, 4 px left
-                     "8 735 535 255",                      // the ghost, left
-                     "36 16 569 253",   "36 41 569 253",   "36 66 569 253",   "36 91 569 253",
-                     "36 116 569 253",  // five hearts of seven lives
-                     "44 348 291 96",   "21 443 291 96",   "136 356 291 255"}));
+    EXPECT_EQ(
+        Lines(DrawsOf(DrawStage1)),
+        Lines({"SLOT_FRAME 163 559 205",    "SLOT_FRAME 201 559 205",
+               "SLOT_FRAME 239 559 205",    "SLOT_FRAME 277 559 205",
+               "SLOT_FRAME 315 559 205",    "SLOT_FRAME 423 559 205",
+               "SLOT_FRAME 461 559 205",    "SLOT_FRAME 499 559 205",
+               "SLOT_FRAME 537 559 205",
+               "BOTTLE_YELLOW 288 563 255",  // the yellow slot
+               "FLASK_RED 427 563 99",      "FLASK_BLUE 465 563 99",
+               "FLASK_GREEN 503 563 99",    "FLASK_PURPLE 541 563 99",
+               "PLUS 469 574 99",           "DIGIT_5 481 572 99",
+               "DIGIT_0 495 572 99",        "DIGIT_0 513 572 99",
+               "TREE 450 301 255",          "TREE 70 65 255",  // trees
+               "GRASS 190 345 250",         "GRASS 595 50 250",
+               "PLANT 300 401 250",         "PLANT 26 444 250",
+               "PLANT 499 499 250",         "PLANT 240 100 250",
+               "MUSHROOM 150 150 250",      "MUSHROOM 600 150 250",
+               "REEDS 710 201 250",         "REEDS 600 500 250",
+               "ROCK 460 23 250",           "STUMP 430 155 250",
+               "SAPLING 697 319 255",       "HOLE 340 200 255",  // sapling, hole
+               "BOTTLE_RED 101 400 254",    "BOTTLE_YELLOW 102 400 254",
+               "BOTTLE_BLUE 103 400 254",   "BOTTLE_PURPLE 104 400 254",
+               "BOTTLE_GREEN 105 400 254",  // the bottles, faded in to 254
+               "FLASK_RED 201 300 190",     "CLOCK 202 300 190",
+               "FLASK_GREEN 203 300 0",  // bonus items 1 to 3
+               "COWBOY_RIGHT 10 20 255",    "COWBOY_LEFT 20 20 77",
+               "COWBOY_LEFT 40 20 255",                             // enemies 1, 2, 4
+               "BOLT_UP -1050 14 255",                              // the bolt, parked
+               "DIGIT_7 705 571 255",       "DIGIT_3 688 571 255",  // score -37, right to left
+               "DIGIT_9 368 571 255",                               // time 9, 4 px left
+               "CROWN_LEFT 735 535 255",                            // the ghost, left
+               "HEART 16 569 253",          "HEART 41 569 253",
+               "HEART 66 569 253",          "HEART 91 569 253",
+               "HEART 116 569 253",  // five hearts of seven lives
+               "LEVEL_TEXT 348 291 96",     "DIGIT_1 443 291 96",
+               "PAUSE_TEXT 356 291 255"}));
     EXPECT_EQ(BonusFade[3], 0) << "taken, drawn unseen until the window closes";
 }
 
@@ -572,9 +556,10 @@ TEST(Stage1Drawing, TheDeathFadeEndsInItsOwnDrawingStep) {
         DrawPlayer(kStage1);
         DrawHearts();
     };
+    EXPECT_EQ(DrawsOf(fade), (std::vector<std::string>{"CROWN_RIGHT 300 301 3", "HEART 16 569 253",
+                                                       "HEART 41 569 253"}));
     EXPECT_EQ(DrawsOf(fade),
-              (std::vector<std::string>{"1 300 301 3", "36 16 569 253", "36 41 569 253"}));
-    EXPECT_EQ(DrawsOf(fade), (std::vector<std::string>{"1 300 301 1", "36 16 569 253"}))
+              (std::vector<std::string>{"CROWN_RIGHT 300 301 1", "HEART 16 569 253"}))
         << "the faintest picture, then the heart already gone";
     EXPECT_EQ(PlayerFadeState, 0);
     EXPECT_EQ(PlayerFade, 0);

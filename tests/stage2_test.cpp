@@ -12,7 +12,7 @@
 #include "stages/pickup_tables.h"
 #include "stages/stage2.h"
 #include "stages/stage_state.h"
-#include "tests/headless.h"
+#include "tests/kit.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ TEST_F(HedgeGarden, EveryPiecePlacedByTheRuleHasRoomAndLandsClear) {
         int clear = 0;
         for (std::int32_t x = 100; x <= 700; ++x)
             for (std::int32_t y = 100; y <= 450; ++y) clear += ClearOfFirsAndPonds(sprite, x, y);
-        EXPECT_GT(clear, 601 * 351 / 2) << "sprite " << sprite;
+        EXPECT_GT(clear, 601 * 351 / 2) << "sprite " << SpriteName(sprite);
         for (int i = 0; i < 50; ++i) {
             std::int32_t x = 0, y = 0;
             PlaceClearOfFirsAndPonds(sprite, x, y);
@@ -252,21 +252,10 @@ TEST(Stage2Title, AScoreBelowTheTenthEntryShowsNoPlaceEvenAboveTheFirst) {
 
 // ---- Whole runs through the headless runner -------------------------------------------------
 
-// Stage 2 entered straight from the runner, with what stage 1 would have set.
-std::vector<std::string> Stage2Arguments(std::vector<std::string> more) {
-    std::vector<std::string> arguments = {"--start", "RunStage2",
-                                          "--set",   "ChosenCharacter=1",
-                                          "--set",   "PlayerSpriteRight=1",
-                                          "--set",   "PlayerSpriteLeft=8",
-                                          "--set",   "Lives=5"};
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
-}
-
 TEST(Stage2Run, TheFieldIsFirstDrawnInFrame82EvenWhenEnteredPaused) {
     // Stage 1 may end paused; stage 2 starts running all the same and fades in as usual.
     for (const char* paused : {"Paused=0", "Paused=1"}) {
-        HeadlessRun run = RunHeadless(Stage2Arguments({"--draws", "--set", paused}), "85\n");
+        HeadlessRun run = RunStage("RunStage2", {"--draws", "--set", paused}, "85\n");
         ASSERT_EQ(run.status, 0);
         const std::vector<std::string> draws = LinesWithEvent(run, "draw ");
         ASSERT_FALSE(draws.empty()) << paused;
@@ -282,7 +271,7 @@ TEST(Stage2Run, TheFieldIsFirstDrawnInFrame82EvenWhenEnteredPaused) {
 }
 
 TEST(Stage2Run, TheGardenCoversTheBottlesAndLiesUnderTheWalkers) {
-    HeadlessRun run = RunHeadless(Stage2Arguments({"--draws"}), "82\n");
+    HeadlessRun run = RunStage("RunStage2", {"--draws"}, "82\n");
     ASSERT_EQ(run.status, 0);
     std::vector<int> sprites;
     for (const std::string& line : LinesMatching(run, "81 draw .*"))
@@ -323,8 +312,7 @@ TEST(Stage2Run, FromTheStartTheGhostWalksToTheFieldLimits) {
         {"Up", "702", "34"},
     };
     for (const Walk& w : walks) {
-        HeadlessRun run =
-            RunHeadless(Stage2Arguments({"--state"}), std::string("1 ") + w.key + "\n260\n");
+        HeadlessRun run = RunStage("RunStage2", {"--state"}, std::string("1 ") + w.key + "\n260\n");
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(StateValue(run, "PlayerFadeState"), "0") << w.key;
         EXPECT_EQ(StateValue(run, "PlayerX"), w.x) << w.key;
@@ -337,7 +325,7 @@ TEST(Stage2Run, AWalkIntoPondOneFadesOutAndArrivesBelowPondTwo) {
     // at the end of frame 179. The fade is drawn 127 times and ends in frame 306.
     const std::string to_pond = "1 Left\n41\n1 Up\n";
     const std::vector<std::string> arguments =
-        Stage2Arguments({"--draws", "--state", "--set", "SoundMode=1"});
+        Plus(GameInProgress("RunStage2"), {"--draws", "--state", "--set", "SoundMode=1"});
     HeadlessRun before = RunHeadless(arguments, to_pond + "262\n");
     HeadlessRun run = RunHeadless(arguments, to_pond + "263\n");
     ASSERT_EQ(run.status, 0);
@@ -366,7 +354,8 @@ TEST(Stage2Run, FadingIntoPondTwoTheUnseenGhostWalksOnAndArrivesBelowPondOne) {
     // 204 steps left to x 90, then up into pond 2's middle at y 412 in frame 249; the latched
     // Up carries the unseen ghost on to the top limit while the picture fades where it entered.
     const std::string to_pond = "1 Left\n203\n1 Up\n";
-    const std::vector<std::string> arguments = Stage2Arguments({"--draws", "--state"});
+    const std::vector<std::string> arguments =
+        Plus(GameInProgress("RunStage2"), {"--draws", "--state"});
     HeadlessRun before = RunHeadless(arguments, to_pond + "170\n");
     HeadlessRun run = RunHeadless(arguments, to_pond + "171\n");
     ASSERT_EQ(run.status, 0);
@@ -386,7 +375,7 @@ TEST(Stage2Run, FadingIntoPondTwoTheUnseenGhostWalksOnAndArrivesBelowPondOne) {
 
 TEST(Stage2Run, EscWhilePausedUnpausesThenLeavesForTheTitle) {
     HeadlessRun run =
-        RunHeadless(Stage2Arguments({"--state", "--set", "SoundMode=1"}), "10\n1 P\n5\n1 Esc\n3\n");
+        RunStage("RunStage2", {"--state", "--set", "SoundMode=1"}, "10\n1 P\n5\n1 Esc\n3\n");
     ASSERT_EQ(run.status, 0);
     const int esc = IndexOfLine(run, "17 sound load 10");
     ASSERT_NE(esc, -1);
@@ -402,10 +391,10 @@ TEST(Stage2Run, EscWhilePausedUnpausesThenLeavesForTheTitle) {
 TEST(Stage2Run, EnteredWithTheLivesSpentTheFirstFrameEndsTheGame) {
     // Stage 1's lives and time ran out together: the music and the start sound have begun, the
     // field never shows, and green 0 is below 10 at the first end tests.
-    HeadlessRun run =
-        RunHeadless(Stage2Arguments({"--draws", "--state", "--set", "Lives=-1", "--set",
-                                     "FieldHidden=1", "--set", "SoundMode=2"}),
-                    "3\n");
+    HeadlessRun run = RunStage("RunStage2",
+                               {"--draws", "--state", "--set", "Lives=-1", "--set", "FieldHidden=1",
+                                "--set", "SoundMode=2"},
+                               "3\n");
     ASSERT_EQ(run.status, 0);
     const std::vector<std::string> screens = LinesWithEvent(run, "screen ");
     ASSERT_EQ(screens.size(), 2u);
@@ -420,7 +409,7 @@ TEST(Stage2Run, EnteredWithTheLivesSpentTheFirstFrameEndsTheGame) {
 }
 
 TEST(Stage2Run, TheCountdownEndsInFrame5684WhileTheMusicFadesOut) {
-    HeadlessRun run = RunHeadless(Stage2Arguments({"--set", "Lives=100"}), "5690\n");
+    HeadlessRun run = RunStage("RunStage2", {"--set", "Lives=100"}, "5690\n");
     ASSERT_EQ(run.status, 0);
     const std::vector<std::string> screens = LinesWithEvent(run, "screen ");
     ASSERT_EQ(screens.size(), 2u);

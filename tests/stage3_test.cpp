@@ -16,7 +16,7 @@
 #include "stages/engine.h"
 #include "stages/stage3.h"
 #include "stages/stage_state.h"
-#include "tests/headless.h"
+#include "tests/kit.h"
 
 namespace {
 
@@ -286,7 +286,7 @@ struct Draw {
     int sprite, x, y, intensity;
 };
 
-std::vector<Draw> DrawsOf(const HeadlessRun& run, std::set<int> sprites) {
+std::vector<Draw> DrawsOfSprites(const HeadlessRun& run, std::set<int> sprites) {
     static const std::regex re(R"((\d+) draw (-?\d+) (-?\d+) (-?\d+) (-?\d+))");
     std::vector<Draw> draws;
     std::smatch m;
@@ -298,17 +298,12 @@ std::vector<Draw> DrawsOf(const HeadlessRun& run, std::set<int> sprites) {
     return draws;
 }
 
-long FirstFrameOf(const HeadlessRun& run, const std::string& event) {
-    const auto lines = LinesWithEvent(run, event);
-    return lines.empty() ? -1 : FrameOf(lines.front());
-}
-
 // The runner's frame number F counts the flips before a line, so the stage's frame n is
 // drawn under F = n - 1 and its later steps print under F = n.
 TEST(Stage3Run, FadesInToGreyAndShowsTheFieldInFrame82) {
-    HeadlessRun run = RunHeadless({"--draws", "--start", "RunStage3"}, "120\n");
+    HeadlessRun run = RunStage("RunStage3", {"--draws"}, "120\n");
     ASSERT_EQ(run.status, 0);
-    const auto water = DrawsOf(run, {SPR_WATER});
+    const auto water = DrawsOfSprites(run, {SPR_WATER});
     ASSERT_FALSE(water.empty());
     EXPECT_EQ(water.front().frame, 81);
     // 42 tiles a drawn frame: five along the top, five along the bottom, sixteen down each side.
@@ -326,14 +321,14 @@ TEST(Stage3Run, FadesInToGreyAndShowsTheFieldInFrame82) {
 // in, then the head a shade short of opaque, the fainter pebbles over it, the ripples in their
 // pairs and the six edge pieces, all before the snails.
 TEST(Stage3Run, TheIslandIsLaidDownBackToFrontInTheFirstDrawnFrame) {
-    HeadlessRun run = RunHeadless({"--draws", "--start", "RunStage3"}, "85\n");
+    HeadlessRun run = RunStage("RunStage3", {"--draws"}, "85\n");
     ASSERT_EQ(run.status, 0);
     std::vector<Draw> frame;
     for (const Draw& d :
-         DrawsOf(run,
-                 {SPR_WATER, SPR_SLOT_FRAME, SPR_BOTTLE_RED, SPR_BOTTLE_YELLOW, SPR_BOTTLE_BLUE,
-                  SPR_BOTTLE_PURPLE, SPR_BOTTLE_GREEN, SPR_STONE_HEAD, SPR_PEBBLES, SPR_RIPPLE,
-                  SPR_ISLAND_SMALL, SPR_ISLAND_BIG, SPR_SANDBANK, SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT}))
+         DrawsOfSprites(run, {SPR_WATER, SPR_SLOT_FRAME, SPR_BOTTLE_RED, SPR_BOTTLE_YELLOW,
+                              SPR_BOTTLE_BLUE, SPR_BOTTLE_PURPLE, SPR_BOTTLE_GREEN, SPR_STONE_HEAD,
+                              SPR_PEBBLES, SPR_RIPPLE, SPR_ISLAND_SMALL, SPR_ISLAND_BIG,
+                              SPR_SANDBANK, SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT}))
         if (d.frame == 81) frame.push_back(d);
     ASSERT_EQ(frame.size(), 42u + 9 + 5 + 2 + 50 + 6 + 5);
     std::size_t i = 0;
@@ -388,15 +383,14 @@ TEST(Stage3Run, TheIslandIsLaidDownBackToFrontInTheFirstDrawnFrame) {
 }
 
 TEST(Stage3Run, EnteredPausedTheStageRunsAndFadesIn) {
-    HeadlessRun run =
-        RunHeadless({"--draws", "--set", "Paused=1", "--start", "RunStage3"}, "100\n");
+    HeadlessRun run = RunStage("RunStage3", {"--draws", "--set", "Paused=1"}, "100\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(FirstFrameOf(run, "draw " + std::to_string(SPR_WATER)), 81);
-    EXPECT_TRUE(DrawsOf(run, {SPR_PAUSE_TEXT}).empty());
+    EXPECT_TRUE(DrawsOfSprites(run, {SPR_PAUSE_TEXT}).empty());
 }
 
 std::string PlayerAfter(const std::string& script) {
-    HeadlessRun run = RunHeadless({"--state", "--start", "RunStage3"}, script);
+    HeadlessRun run = RunStage("RunStage3", {"--state"}, script);
     return StateValue(run, "PlayerX") + "," + StateValue(run, "PlayerY");
 }
 
@@ -411,10 +405,9 @@ TEST(Stage3Run, TheGhostWalksInsideTheWaterAndStopsBelowTheStoneHead) {
 }
 
 TEST(Stage3Run, NoSnailShowsBeforeFrame192NorAboveRow90) {
-    HeadlessRun run =
-        RunHeadless({"--draws", "--set", "Lives=100", "--start", "RunStage3"}, "3000\n");
+    HeadlessRun run = RunStage("RunStage3", {"--draws", "--set", "Lives=100"}, "3000\n");
     ASSERT_EQ(run.status, 0);
-    const auto snails = DrawsOf(run, {SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT});
+    const auto snails = DrawsOfSprites(run, {SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT});
     ASSERT_FALSE(snails.empty());
     long first_seen = -1;
     for (const Draw& d : snails) {
@@ -438,13 +431,13 @@ TEST(Stage3Run, NoSnailShowsBeforeFrame192NorAboveRow90) {
 }
 
 TEST(Stage3Run, PausedSnailsStandStillAndAreStillDrawn) {
-    HeadlessRun run = RunHeadless({"--draws", "--start", "RunStage3"}, "400\n1 P\n20\n");
+    HeadlessRun run = RunStage("RunStage3", {"--draws"}, "400\n1 P\n20\n");
     ASSERT_EQ(run.status, 0);
     const long paused = FrameOf(LinesWithEvent(run, "delay 301").front());
     std::vector<std::vector<std::pair<int, int>>> frames;
     for (long f = paused; f < paused + 20; ++f) {
         std::vector<std::pair<int, int>> at;
-        for (const Draw& d : DrawsOf(run, {SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT}))
+        for (const Draw& d : DrawsOfSprites(run, {SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT}))
             if (d.frame == f) at.emplace_back(d.x, d.y);
         ASSERT_EQ(at.size(), 5u);
         frames.push_back(at);
@@ -453,7 +446,7 @@ TEST(Stage3Run, PausedSnailsStandStillAndAreStillDrawn) {
 }
 
 TEST(Stage3Run, MusicAtEntryAndItsFadeInSoundModeTwo) {
-    HeadlessRun run = RunHeadless({"--set", "Lives=100", "--start", "RunStage3"}, "5700\n");
+    HeadlessRun run = RunStage("RunStage3", {"--set", "Lives=100"}, "5700\n");
     ASSERT_EQ(run.status, 0);
     const auto sounds = LinesWithEvent(run, "sound");
     ASSERT_GE(sounds.size(), 7u);
@@ -478,36 +471,34 @@ TEST(Stage3Run, MusicAtEntryAndItsFadeInSoundModeTwo) {
 
 // The ghost waits below the stone head, in the rows the snails crawl along.
 TEST(Stage3Run, ASnailCatchesTheGhostAndEveryDeathEndSendsTheSnailsBack) {
-    HeadlessRun run = RunHeadless({"--seed", "4", "--draws", "--set", "ChosenCharacter=1", "--set",
-                                   "PlayerSpriteRight=1", "--set", "PlayerSpriteLeft=8", "--set",
-                                   "SoundMode=1", "--set", "Lives=5", "--start", "RunStage3"},
-                                  "101 Left\n60 Up\n600\n");
+    HeadlessRun run = RunStage("RunStage3", {"--seed", "4", "--draws", "--set", "SoundMode=1"},
+                               "101 Left\n60 Up\n600\n");
     ASSERT_EQ(run.status, 0);
     const auto caught = LinesWithEvent(run, "sound play 8");
     ASSERT_FALSE(caught.empty());
     const long start = FrameOf(caught.front());
     EXPECT_GE(IndexOfLine(run, std::to_string(start) + " sound volume 8 13"), 0);
     // The next drawn frame shows the fading ghost where it stood, a snail on it and no enemy.
-    const auto ghost = DrawsOf(run, {SPR_CROWN_RIGHT});
+    const auto ghost = DrawsOfSprites(run, {SPR_CROWN_RIGHT});
     const auto fading =
         std::find_if(ghost.begin(), ghost.end(), [](const Draw& d) { return d.intensity == 253; });
-    ASSERT_NE(fading, ghost.end());
+    ASSERT_TRUE(fading != ghost.end()) << "no ghost drawn at 253";
     EXPECT_EQ(fading->frame, start);
     EXPECT_EQ(fading->x, 399);
     EXPECT_EQ(fading->y, 316);
     const Rect player = SpriteRectOfSize(47, 51, 399, 316);
     int snails_on_it = 0;
-    for (const Draw& d : DrawsOf(run, {SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT}))
+    for (const Draw& d : DrawsOfSprites(run, {SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT}))
         if (d.frame == start && Overlap(SpriteRectOfSize(48, 25, d.x, d.y), player)) ++snails_on_it;
     EXPECT_GE(snails_on_it, 1);
     // 127 drawn frames later the death is over; from the next frame on the snails crawl in
     // again from far left.
     const auto last =
         std::find_if(ghost.begin(), ghost.end(), [](const Draw& d) { return d.intensity == 1; });
-    ASSERT_NE(last, ghost.end());
+    ASSERT_TRUE(last != ghost.end()) << "no ghost drawn at 1";
     EXPECT_EQ(last->frame, start + 126);
     int snails_back = 0;
-    for (const Draw& d : DrawsOf(run, {SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT})) {
+    for (const Draw& d : DrawsOfSprites(run, {SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT})) {
         if (d.frame == last->frame + 1) {
             EXPECT_LE(d.x, -1000 + 5);
             ++snails_back;
@@ -519,15 +510,13 @@ TEST(Stage3Run, ASnailCatchesTheGhostAndEveryDeathEndSendsTheSnailsBack) {
 // The last life lost: the field hides at once and fades from (103, 103, 103); the game-over
 // screen comes in the frame in which green falls below 10, the fade-out's 94th.
 TEST(Stage3Run, TheLastLifeFadesTheIslandOutToTheGameOverScreen) {
-    HeadlessRun run = RunHeadless(
-        {"--seed", "4", "--draws", "--set", "ChosenCharacter=1", "--set", "PlayerSpriteRight=1",
-         "--set", "PlayerSpriteLeft=8", "--set", "Lives=0", "--start", "RunStage3"},
-        "101 Left\n60 Up\n600\n");
+    HeadlessRun run = RunStage("RunStage3", {"--seed", "4", "--draws", "--set", "Lives=0"},
+                               "101 Left\n60 Up\n600\n");
     ASSERT_EQ(run.status, 0);
-    const auto ghost = DrawsOf(run, {SPR_CROWN_RIGHT});
+    const auto ghost = DrawsOfSprites(run, {SPR_CROWN_RIGHT});
     const auto last =
         std::find_if(ghost.begin(), ghost.end(), [](const Draw& d) { return d.intensity == 1; });
-    ASSERT_NE(last, ghost.end());
+    ASSERT_TRUE(last != ghost.end()) << "no ghost drawn at 1";
     const long end = last->frame + 1;  // the frame whose draw step ended the death
     EXPECT_GE(IndexOfLine(run, std::to_string(end) + " clear 102 102 102"), 0);
     EXPECT_GE(IndexOfLine(run, std::to_string(end + 92) + " clear 10 10 10"), 0);
@@ -537,12 +526,12 @@ TEST(Stage3Run, TheLastLifeFadesTheIslandOutToTheGameOverScreen) {
 }
 
 TEST(Stage3Run, EnteredAfterTheLastLifeItCallsTheGameOverScreenInItsFirstFrame) {
-    HeadlessRun run = RunHeadless({"--draws", "--set", "Lives=-1", "--start", "RunStage3"}, "5\n");
+    HeadlessRun run = RunStage("RunStage3", {"--draws", "--set", "Lives=-1"}, "5\n");
     ASSERT_EQ(run.status, 0);
     const auto screens = LinesWithEvent(run, "screen");
     ASSERT_GE(screens.size(), 2u);
     EXPECT_EQ(screens[1], "1 screen RunGameOver");
-    EXPECT_TRUE(DrawsOf(run, {SPR_WATER}).empty());
+    EXPECT_TRUE(DrawsOfSprites(run, {SPR_WATER}).empty());
 }
 
 // The toggle comes before Esc: Esc while paused first ends the pause, then leaves. Only the
@@ -564,8 +553,8 @@ TEST(Stage3Run, EscLeavesForTheTitleAndWhilePausedUnpausesFirst) {
     };
     for (const EscCase& c : cases) {
         SCOPED_TRACE(std::string("sound mode ") + c.sound_mode);
-        HeadlessRun run = RunHeadless(
-            {"--set", std::string("SoundMode=") + c.sound_mode, "--start", "RunStage3"}, c.script);
+        HeadlessRun run =
+            RunStage("RunStage3", {"--set", std::string("SoundMode=") + c.sound_mode}, c.script);
         ASSERT_EQ(run.status, 0);
         std::vector<std::string> tail;
         for (const std::string& line : run.lines) {

@@ -8,8 +8,7 @@
 #include "shell/game_state.h"
 #include "stages/engine.h"
 #include "stages/stage4.h"
-#include "tests/band_placement.h"
-#include "tests/stage_runs.h"
+#include "tests/kit.h"
 
 namespace {
 
@@ -92,12 +91,18 @@ TEST(WalledYardRun, TheBrickBorderLiesUnderTheStatusBarAndTheWallOverIt) {
     // the score 0 and the time 60, each row from its last digit, the ghost facing left,
     // hearts and LEVEL 4.
     const std::vector<std::string> expected = {
-        "101@255x34", "131@205x9", "110@255x1", "112@255x1", "113@255x1", "112@255x1",
-        "110@255x1",  "113@255x1", "110@255x1", "113@255x1", "112@255x1", "113@255x2",
-        "110@255x2",  "112@255x1", "113@255x1", "112@255x1", "110@255x1", "113@255x1",
-        "110@255x2",  "112@255x1", "111@255x1", "114@255x1", "115@255x2", "109@250x5",
-        "108@248x3",  "5@2x1",     "30@2x1",    "31@2x1",    "32@2x1",    "33@2x1",
-        "20@255x2",   "26@255x1",  "8@255x1",   "36@253x3",  "44@222x1",  "24@222x1"};
+        "BRICK_WALL@255x34",     "SLOT_FRAME@205x9",     "WALL_IVY@255x1",
+        "WALL_CRACKED_A@255x1",  "WALL_CRACKED_B@255x1", "WALL_CRACKED_A@255x1",
+        "WALL_IVY@255x1",        "WALL_CRACKED_B@255x1", "WALL_IVY@255x1",
+        "WALL_CRACKED_B@255x1",  "WALL_CRACKED_A@255x1", "WALL_CRACKED_B@255x2",
+        "WALL_IVY@255x2",        "WALL_CRACKED_A@255x1", "WALL_CRACKED_B@255x1",
+        "WALL_CRACKED_A@255x1",  "WALL_IVY@255x1",       "WALL_CRACKED_B@255x1",
+        "WALL_IVY@255x2",        "WALL_CRACKED_A@255x1", "PILLAR_IVY@255x1",
+        "PILLAR@255x1",          "WALL_BROKEN@255x2",    "PEBBLES@250x5",
+        "BROWN_MUSHROOMS@248x3", "BOTTLE_RED@2x1",       "BOTTLE_YELLOW@2x1",
+        "BOTTLE_BLUE@2x1",       "BOTTLE_PURPLE@2x1",    "BOTTLE_GREEN@2x1",
+        "DIGIT_0@255x2",         "DIGIT_6@255x1",        "CROWN_LEFT@255x1",
+        "HEART@253x3",           "LEVEL_TEXT@222x1",     "DIGIT_4@222x1"};
     EXPECT_EQ(DrawRuns(run, 101), expected);
     EXPECT_GE(IndexOfLine(run, "101 draw 101 -119 288 255"), 0) << "the left column's lower run";
 }

@@ -8,8 +8,7 @@
 #include "shell/game_state.h"
 #include "stages/engine.h"
 #include "stages/stage5.h"
-#include "tests/band_placement.h"
-#include "tests/stage_runs.h"
+#include "tests/kit.h"
 
 namespace {
 
@@ -97,9 +96,11 @@ TEST(StoneFieldRun, SceneryAndCrossesAreDrawnOverThePickUps) {
     // mushrooms, crosses and standing stones; score 0, time 61, the ghost facing left, hearts,
     // LEVEL 5. The enemies' facings are still 0 in a run's first game, so they are not drawn.
     const std::vector<std::string> expected = {
-        "131@205x9",  "5@2x1",     "30@2x1",    "31@2x1",     "32@2x1",    "33@2x1",   "125@253x3",
-        "124@254x15", "126@253x2", "108@254x5", "122@253x10", "123@254x7", "20@255x1", "21@255x1",
-        "26@255x1",   "8@255x1",   "36@253x3",  "44@240x1",   "25@240x1"};
+        "SLOT_FRAME@205x9",  "BOTTLE_RED@2x1",        "BOTTLE_YELLOW@2x1", "BOTTLE_BLUE@2x1",
+        "BOTTLE_PURPLE@2x1", "BOTTLE_GREEN@2x1",      "STONE_SMALL@253x3", "RUBBLE@254x15",
+        "STONE_BLOCK@253x2", "BROWN_MUSHROOMS@254x5", "CROSS@253x10",      "STANDING_STONE@254x7",
+        "DIGIT_0@255x1",     "DIGIT_1@255x1",         "DIGIT_6@255x1",     "CROWN_LEFT@255x1",
+        "HEART@253x3",       "LEVEL_TEXT@240x1",      "DIGIT_5@240x1"};
     EXPECT_EQ(DrawRuns(run, 56), expected);
 }
 

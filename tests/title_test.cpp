@@ -6,17 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/headless.h"
+#include "tests/kit.h"
 
 namespace {
-
-// The draw lines of one frame, without the frame number: "draw 97 108 290 1", ...
-std::vector<std::string> DrawsOfFrame(const HeadlessRun& run, long frame) {
-    std::vector<std::string> draws;
-    for (const std::string& line : LinesWithEvent(run, "draw "))
-        if (FrameOf(line) == frame) draws.push_back(line.substr(line.find(' ') + 1));
-    return draws;
-}
 
 // The hand's y in every frame, in frame order.
 std::vector<int> HandPositions(const HeadlessRun& run) {
@@ -54,26 +46,26 @@ TEST(TitleMenu, FirstFrameFadesInFromOneWhileTheHintShowsFully) {
     HeadlessRun run = RunHeadless({"--draws"}, "300\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(DrawsOfFrame(run, 0), (std::vector<std::string>{
-                                        "draw 97 108 290 1",
-                                        "draw 45 350 235 1",
-                                        "draw 46 350 315 1",
-                                        "draw 47 350 395 1",
-                                        "draw 49 653 561 1",
-                                        "draw 50 694 526 1",
-                                        "draw 80 100 95 1",
-                                        "draw 137 23 545 1",  // sound mode 2: the music icon
-                                        "draw 138 64 544 255",
-                                        "draw 48 591 220 1",
+                                        "97 108 290 1",
+                                        "45 350 235 1",
+                                        "46 350 315 1",
+                                        "47 350 395 1",
+                                        "49 653 561 1",
+                                        "50 694 526 1",
+                                        "80 100 95 1",
+                                        "137 23 545 1",  // sound mode 2: the music icon
+                                        "138 64 544 255",
+                                        "48 591 220 1",
                                     }));
     // The emblem reaches 100 at fade 128 and only 200 at full fade; the hint is gone after
     // 255 frames.
-    EXPECT_EQ(DrawsOfFrame(run, 127)[5], "draw 50 694 526 100");
-    EXPECT_EQ(DrawsOfFrame(run, 254)[0], "draw 97 108 290 255");
-    EXPECT_EQ(DrawsOfFrame(run, 254)[5], "draw 50 694 526 200");
-    EXPECT_EQ(DrawsOfFrame(run, 299)[5], "draw 50 694 526 200");
-    EXPECT_EQ(DrawsOfFrame(run, 254)[8], "draw 138 64 544 1");
-    EXPECT_EQ(DrawsOfFrame(run, 255)[8], "draw 138 64 544 0");
-    EXPECT_EQ(DrawsOfFrame(run, 299)[8], "draw 138 64 544 0");
+    EXPECT_EQ(DrawsOfFrame(run, 127)[5], "50 694 526 100");
+    EXPECT_EQ(DrawsOfFrame(run, 254)[0], "97 108 290 255");
+    EXPECT_EQ(DrawsOfFrame(run, 254)[5], "50 694 526 200");
+    EXPECT_EQ(DrawsOfFrame(run, 299)[5], "50 694 526 200");
+    EXPECT_EQ(DrawsOfFrame(run, 254)[8], "138 64 544 1");
+    EXPECT_EQ(DrawsOfFrame(run, 255)[8], "138 64 544 0");
+    EXPECT_EQ(DrawsOfFrame(run, 299)[8], "138 64 544 0");
 }
 
 TEST(TitleMenu, OpensItsWindowCentredWithItsTitleAndPicksABackground) {
@@ -132,7 +124,7 @@ TEST(TitleMenu, HoldingUpFromItemThreeGlidesBackToItemOne) {
     for (int y : Range(305, 221, -2)) up.push_back(y);
     up.push_back(220);
     auto start = std::search(ys.begin(), ys.end(), up.begin(), up.end());
-    ASSERT_NE(start, ys.end()) << "the upward glide 390, 388, ..., 306, 305, ..., 221, 220";
+    ASSERT_TRUE(start != ys.end()) << "the upward glide 390, 388, ..., 306, 305, ..., 221, 220";
     EXPECT_EQ(*(start - 1), 391);
     EXPECT_EQ(ys.back(), 220);
 }
@@ -211,10 +203,10 @@ TEST(TitleMenu, SoundModeCyclesMusicEffectsSilent) {
               (std::vector<std::string>{"delay 111", "delay 111", "delay 111"}));
     // The icon of the new mode shows from the next frame.
     auto icon = [&](long frame) { return DrawsOfFrame(run, frame)[7]; };
-    EXPECT_EQ(icon(2), "draw 137 23 545 3");
-    EXPECT_EQ(icon(3), "draw 132 23 545 4");
-    EXPECT_EQ(icon(6), "draw 133 23 545 7");
-    EXPECT_EQ(icon(9), "draw 137 23 545 10");
+    EXPECT_EQ(icon(2), "137 23 545 3");
+    EXPECT_EQ(icon(3), "132 23 545 4");
+    EXPECT_EQ(icon(6), "133 23 545 7");
+    EXPECT_EQ(icon(9), "137 23 545 10");
     EXPECT_EQ(StateValue(run, "SoundMode"), "2");
     EXPECT_EQ(StateValue(run, "TitleMusicOn"), "0") << "the cycle leaves it alone";
 }

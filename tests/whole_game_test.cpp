@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/headless.h"
+#include "tests/kit.h"
 
 namespace {
 
@@ -46,16 +46,6 @@ std::string RoundOneScript(long total) {
     }
     if (total > at) script += std::to_string(total - at) + "\n";
     return script;
-}
-
-// From the meadow's start (735, 535) left to the hole's column, then up over its middle: the
-// crown falls for x in HoleX - 1 .. HoleX + 4.
-std::string WalkIntoTheHole(int hole_x) {
-    int steps = 0;
-    for (int x = 735; x > hole_x + 1; x -= 3) ++steps;
-    std::string script = "1 Left\n";
-    if (steps - 1 > 0) script += std::to_string(steps - 1) + "\n";
-    return script + "1 Up\n";
 }
 
 std::vector<std::string> Screens(const HeadlessRun& run) {
