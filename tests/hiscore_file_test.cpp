@@ -649,3 +649,20 @@ TEST_F(HiscoreFileTest, ASaveAfterAnotherGamesSaveKeepsBothEntries) {
     EXPECT_EQ(HiscoreNames[1], "top");
     EXPECT_EQ(HiscoreNames[9], "me");
 }
+
+// A read error counts as a file that cannot be read: this process's own memory file fails its
+// first read with an I/O error.
+TEST_F(HiscoreFileTest, AReadErrorIsReportedAndTheFileLeftAlone) {
+    fs::create_symlink("/proc/self/mem", File());
+    const FileLines read = ReadFileLines(File().string(), kHiscoreFileReadLimit, true);
+    EXPECT_FALSE(read.readable);
+    EXPECT_TRUE(read.lines.empty());
+    testing::internal::CaptureStderr();
+    LoadHiscores();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(CurrentTable(), kDefaultTable);
+    SaveEntry("new", 50000);
+    EXPECT_EQ(fs::read_symlink(File()), "/proc/self/mem");
+    EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"PELLORAN.dat"});
+}
