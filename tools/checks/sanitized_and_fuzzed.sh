@@ -30,7 +30,7 @@ for target in hiscore wave ogg; do
     echo "fuzz_$target failed; its input is in $build/fuzz-artifacts/"
     exit 1
   fi
-  echo "fuzz_$target: $(grep -E '^#[0-9]+ +DONE' "$work/$target.log" | tail -1)"
+  echo "fuzz_$target: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$work/$target.log" | tail -1)"
 done
 
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
