@@ -17,6 +17,8 @@
 #include "platform/trace.h"
 #include "platform/window.h"
 #include "shell/game_state.h"
+#include "stages/engine.h"
+#include "stages/stage1.h"
 
 void ClearToCleanSlate() {
     // The device first: the releases below talk to it.
@@ -73,4 +75,18 @@ void BringUpSprites() {
     OpenWindow(0, 0, 0, kScreenWidth, kScreenHeight, "test", kWindowCentered);
     OpenWindowedScreen(GetWindowHandle(0), 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0);
     CreateAllSprites();
+}
+
+void ParkEnemiesFarAway() {
+    for (int k = 1; k <= kEnemies; ++k) {
+        EnemyX[k] = -600, EnemyY[k] = -600 - 100 * k;
+        EnemyDir[k] = kDirRight, EnemySpeed[k] = 3;
+        EnemyDying[k] = 0, EnemyFade[k] = 255;
+    }
+}
+
+void LayOutMeadowWithHoleAt(std::int32_t x, std::int32_t y) {
+    LayOutStage1Field();
+    HoleX = x;
+    HoleY = y;
 }

@@ -317,6 +317,11 @@ std::vector<std::string> DrawsOf(Step step) {
     return draws;
 }
 
+// All four enemies far away from everything, alive, heading right at speed 3.
+void ParkEnemiesFarAway();
+// The meadow laid out with its hole at a chosen place.
+void LayOutMeadowWithHoleAt(std::int32_t x, std::int32_t y);
+
 // One line each, so that a failure shows the whole list.
 inline std::string Lines(const std::vector<std::string>& lines) {
     std::string joined;
