@@ -219,6 +219,7 @@ void CopyWaveSamples(const WaveSamples& wave, SoundData& sound) {
     sound.channels = wave.channels;
     sound.rate = wave.rate;
     sound.samples.resize(wave.count);
+    if (wave.count == 0) return;  // a data chunk shorter than one frame holds no sample
     if (StoredAsPlayed(wave)) {
         std::memcpy(sound.samples.data(), wave.at, 2 * wave.count);
         return;
@@ -231,6 +232,7 @@ bool SameWaveSamples(const WaveSamples& wave, const SoundData& held) {
     if (held.channels != wave.channels || held.rate != wave.rate ||
         held.samples.size() != wave.count)
         return false;
+    if (wave.count == 0) return true;
     if (StoredAsPlayed(wave)) return std::memcmp(held.samples.data(), wave.at, 2 * wave.count) == 0;
     for (std::size_t i = 0; i < wave.count; ++i)
         if (held.samples[i] != WaveSample(wave, i)) return false;
