@@ -14,10 +14,8 @@
 
 #include "assets/sprite_catalogue.h"
 #include "platform/framebuffer.h"
-#include "platform/lifecycle.h"
 #include "platform/screen.h"
 #include "platform/sprites.h"
-#include "platform/window.h"
 #include "tests/kit.h"
 
 namespace {
@@ -70,10 +68,7 @@ class BlendingTest : public ::testing::TestWithParam<int> {
   protected:
     // Every test finds a clean slate (tests/kit.h), so each brings the sprites up anew.
     void SetUp() override {
-        InitSprites();
-        OpenWindow(0, 0, 0, kScreenWidth, kScreenHeight, "blending", kWindowCentered);
-        OpenWindowedScreen(GetWindowHandle(0), 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0);
-        CreateAllSprites();
+        BringUpSprites();
         std::mt19937 random(17);
         noise_ = std::vector<std::uint32_t>(kScreenPixels);
         CreateSprite(kNoise, kScreenWidth, kScreenHeight);
@@ -156,10 +151,7 @@ TEST(PackedPictures, UnpackToThePaintedOnesAndTakeDrawingOnTop) {
     }
     EXPECT_TRUE(SpritePicture(6).empty());
 
-    InitSprites();
-    OpenWindow(0, 0, 0, kScreenWidth, kScreenHeight, "packed", kWindowCentered);
-    OpenWindowedScreen(GetWindowHandle(0), 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0);
-    CreateAllSprites();
+    BringUpSprites();
     const std::vector<std::uint32_t>& hand = pictures[SPR_HAND - 2];  // no sprite 6 before it
     ASSERT_EQ(kSpriteCatalogue[SPR_HAND - 2].number, SPR_HAND);
     StartDrawing(GetSpriteCanvas(SPR_HAND));
