@@ -518,12 +518,17 @@ void LoadSoundFromMemory(int number, const void* data, std::size_t size, int) {
     if (number < 0 || !data) return;
     auto it = sounds.find(number);
     std::shared_ptr<const OggBytes> ogg;
-    std::shared_ptr<const SoundData> samples =
-        LoadedSamples(static_cast<const std::uint8_t*>(data), size,
-                      it == sounds.end() ? nullptr : &it->second, ogg);
-    if (!samples) return;
-    LoadedSound loaded{std::make_unique<Mixer::Voice>(), std::move(ogg)};
-    loaded.voice->data = std::move(samples);
+    LoadedSound loaded;
+    try {
+        std::shared_ptr<const SoundData> samples =
+            LoadedSamples(static_cast<const std::uint8_t*>(data), size,
+                          it == sounds.end() ? nullptr : &it->second, ogg);
+        if (!samples) return;
+        loaded = LoadedSound{std::make_unique<Mixer::Voice>(), std::move(ogg)};
+        loaded.voice->data = std::move(samples);
+    } catch (const std::bad_alloc&) {
+        return;  // no memory for the sound: the number keeps what it held
+    }
     LoadedSound replaced;
     {
         AudioLock lock;

@@ -143,14 +143,8 @@ bool RendersOpenGlInSoftware(SDL_Renderer* renderer) {
     using GetString = const unsigned char* (*)(unsigned);
     constexpr unsigned kGlRenderer = 0x1F01;
     const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const auto* name =
-        get_string ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
-    if (!name) return false;
-    std::string lower(name);
-    for (char& c : lower) c = static_cast<char>(SDL_tolower(static_cast<unsigned char>(c)));
-    for (const char* software : kSoftwareGl)
-        if (lower.find(software) != std::string::npos) return true;
-    return false;
+    return get_string &&
+           IsSoftwareGlRenderer(reinterpret_cast<const char*>(get_string(kGlRenderer)));
 }
 
 long long MonotonicNanoseconds() {
@@ -451,6 +445,15 @@ Device& SdlDevice() {
 }
 void StopSdlDevice() {
     sdl.Stop();
+}
+
+bool IsSoftwareGlRenderer(const char* gl_renderer) {
+    if (!gl_renderer) return false;
+    std::string lower(gl_renderer);
+    for (char& c : lower) c = static_cast<char>(SDL_tolower(static_cast<unsigned char>(c)));
+    for (const char* software : kSoftwareGl)
+        if (lower.find(software) != std::string::npos) return true;
+    return false;
 }
 
 int KeyCodeOfScancode(int scancode) {

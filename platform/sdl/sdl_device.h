@@ -15,5 +15,8 @@ struct DisplayUnavailable {
 bool StartSdlDevice(std::string& message);
 Device& SdlDevice();
 void StopSdlDevice();
+// True when an OpenGL GL_RENDERER string names a renderer that draws on the processor
+// (llvmpipe, softpipe, swrast); the screen then presents through SDL's software path.
+bool IsSoftwareGlRenderer(const char* gl_renderer);
 // The game's key code of an SDL scancode: set-1 make code, +128 for E0 keys; 0 for none.
 int KeyCodeOfScancode(int scancode);
