@@ -10,6 +10,8 @@
 #include "shell/game_state.h"
 #include "shell/hiscore_file.h"
 #include "shell/screens.h"
+#include "stages/stage_routines.h"
+#include "stages/stage_state.h"
 
 namespace {
 
@@ -42,7 +44,9 @@ const RoutineEntry& EntryOf(Routine routine) {
 }  // namespace
 
 void StartProgram() {
-    ClearGameState();
+    // Every shared variable takes its start value: the shell's defaults and the stages' zeros.
+    ResetShellState();
+    ResetStageState();
 
     InitStrings();
     InitDrawing();
@@ -52,20 +56,6 @@ void StartProgram() {
     InitWindows();
     // The crowned ghost, the first character, is the window's icon.
     SetProgramIcon(SpritePicture(SPR_CROWN_RIGHT).data(), 47, 51);
-
-    // The program-wide arrays are fixed-size storage: allocated with the program, zeroed above.
-
-    SubsystemsReady = 0;
-    WindowPosX = -1;
-    WindowPosY = -1;
-    CurrentStage = 0;
-    SoundMode = 2;
-    TitleMusicOn = 0;
-    GameOverMusicOn = 0;
-    HelpPage = 0;
-    SoundHintAlpha = 255;
-    KeepMenuBackground = 0;
-    Paused = 0;
 
     SetDefaultHiscoreTable();
 }

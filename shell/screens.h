@@ -24,11 +24,7 @@ Routine ChooseCharacter();
 Routine ShowHelpPages();
 Routine ShowHiscoreTable();
 Routine RunGameOver();
-Routine RunStage1();
-Routine RunStage2();
-Routine RunStage3();
-Routine RunStage4();
-Routine RunStage5();
+// The stages' routines are declared with the stages (stages/stage_routines.h).
 
 // The routine's own name, as the trace and the runner's --start spell it.
 std::string_view RoutineName(Routine routine);

@@ -6,8 +6,8 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/game_state.h"
-#include "shell/screens.h"
 #include "stages/pickup_tables.h"
+#include "stages/stage_routines.h"
 #include "stages/stage_state.h"
 
 namespace {

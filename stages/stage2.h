@@ -1,6 +1,6 @@
 // Stage 2, the hedge garden: its table of numbers and the pieces that only this stage has, the
 // firs' walking boxes, the placement clear of firs and ponds, the garden's drawing and the two
-// teleport ponds. RunStage2 (shell/screens.h) runs them on the shared engine.
+// teleport ponds. RunStage2 (stages/stage_routines.h) runs them on the shared engine.
 #pragma once
 #include <cstdint>
 

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Every tile of the hedge column stands at this x; only its left 33 columns are on the screen.
-std::int32_t HedgeColumnX;
-
 struct FixedPiece {
     std::int32_t* xs;
     std::int32_t* ys;
@@ -80,6 +77,7 @@ void PlacePondsAndHedge() {
     TeleportPondY[1] = kPond1Y;
     TeleportPondX[2] = kPond2X;
     TeleportPondY[2] = kPond2Y;
+    // Every tile of the hedge column stands at this x; only its left 33 columns are on the screen.
     HedgeColumnX = 767;
 }
 

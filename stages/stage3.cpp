@@ -10,9 +10,9 @@
 #include "platform/screen.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"
-#include "shell/screens.h"
 #include "stages/engine.h"
 #include "stages/pickup_tables.h"
+#include "stages/stage_routines.h"
 #include "stages/stage_state.h"
 
 // Bottles and bonus items are kept clear of a fir-sized box at the head's corner, larger than
@@ -75,7 +75,6 @@ const StageTable kStage3 = {
 
 Routine RunStage3() {
     const StageTable& stage = kStage3;
-    std::int32_t left_island_y = 0;
 
     CurrentStage = 3;
     RollEnemyCostume();
@@ -87,7 +86,7 @@ Routine RunStage3() {
     PlayerY = stage.start_y;
     SetUpStoneHead();
     ParkBolt();
-    SetUpIslandScenery(left_island_y);
+    SetUpIslandScenery();
     ResetEnemies();
     ResetSnails();
     PlaceBottlesAndBonusItems(stage, PlaceIslandBonus);
@@ -104,7 +103,7 @@ Routine RunStage3() {
             DrawBottles();
             DrawFilledSlots();
             DrawSetDisplays();
-            DrawIslandPieces(left_island_y);
+            DrawIslandPieces();
             DrawBonusItems();
             DrawEnemies();
             DrawSnails();

@@ -1,5 +1,5 @@
-// Stage 3, the island: its own pieces beside the shared stage engine. RunStage3 (screens.h)
-// spells out the frame; these are the steps only the island has.
+// Stage 3, the island: its own pieces beside the shared stage engine. RunStage3
+// (stages/stage_routines.h) spells out the frame; these are the steps only the island has.
 #pragma once
 #include <cstdint>
 
@@ -9,13 +9,13 @@
 extern const StageTable kStage3;
 
 // The field: the stone head's corner, then the pebbles, ripples, islands and sandbanks, with
-// their random draws in this order. `left_island_y` is the run's own small-island row.
+// their random draws in this order.
 void SetUpStoneHead();
-void SetUpIslandScenery(std::int32_t& left_island_y);
+void SetUpIslandScenery();
 // Drawn first of all: the water tiles round the land.
 void DrawWaterBorder();
 // The stone head, pebbles, ripples, islands and sandbanks, in that order.
-void DrawIslandPieces(std::int32_t left_island_y);
+void DrawIslandPieces();
 
 // A random place for a bottle or bonus item drawn with `sprite`, kept clear of the head.
 void PlaceClearOfHead(int sprite, std::int32_t& x, std::int32_t& y);

@@ -54,7 +54,7 @@ void SetUpStoneHead() {
     ObstacleAY = kHeadY;
 }
 
-void SetUpIslandScenery(std::int32_t& left_island_y) {
+void SetUpIslandScenery() {
     SceneryFX[1] = kPebblesX;
     SceneryFY[1] = kPebblesY;
     for (const RippleBand& band : kRippleBands) {
@@ -68,7 +68,7 @@ void SetUpIslandScenery(std::int32_t& left_island_y) {
     RightIslandBY = RandomBetween(kEdgeDownMax, kEdgeMin);
     LeftSandbankY = RandomBetween(kEdgeDownMax, kEdgeMin);
     BottomSandbankX = RandomBetween(kEdgeAlongMax, kEdgeMin);
-    left_island_y = RandomBetween(kEdgeDownMax, kEdgeMin);
+    LeftIslandY = RandomBetween(kEdgeDownMax, kEdgeMin);
 }
 
 void DrawWaterBorder() {
@@ -83,7 +83,7 @@ void DrawWaterBorder() {
     }
 }
 
-void DrawIslandPieces(std::int32_t left_island_y) {
+void DrawIslandPieces() {
     DrawSpriteBlended(SPR_STONE_HEAD, ObstacleAX, ObstacleAY, kHeadIntensity);
     DrawSpriteBlended(SPR_PEBBLES, SceneryFX[1], SceneryFY[1], kPebblesIntensity);
     // The ripples go in pairs that never overlap: top with bottom, then left with right.
@@ -100,5 +100,5 @@ void DrawIslandPieces(std::int32_t left_island_y) {
     DrawSpriteBlended(SPR_ISLAND_BIG, kWaterRightX, RightIslandBY, 255);
     DrawSpriteBlended(SPR_SANDBANK, kLeftSandbankX, LeftSandbankY, 255);
     DrawSpriteBlended(SPR_SANDBANK, BottomSandbankX, kWaterBottomY, 255);
-    DrawSpriteBlended(SPR_ISLAND_SMALL, kLeftIslandX, left_island_y, 255);
+    DrawSpriteBlended(SPR_ISLAND_SMALL, kLeftIslandX, LeftIslandY, 255);
 }

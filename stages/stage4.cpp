@@ -9,8 +9,8 @@
 #include "platform/screen.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"
-#include "shell/screens.h"
 #include "stages/engine.h"
+#include "stages/stage_routines.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "platform/screen.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"
-#include "shell/screens.h"
 #include "stages/engine.h"
 #include "stages/stage4.h"
+#include "stages/stage_routines.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "shell/game_state.h"
 #include "stages/engine.h"
 #include "stages/stage1.h"
+#include "stages/stage_state.h"
 
 void ClearToCleanSlate() {
     // The device first: the releases below talk to it.
@@ -32,7 +33,8 @@ void ClearToCleanSlate() {
     ReleaseSprites();
     CloseAllWindows();
     CloseAllFiles();
-    ClearGameState();
+    ResetShellState();
+    ResetStageState();
     ReseedRandom(1);  // as the null device seeds a fresh generator
 }
 

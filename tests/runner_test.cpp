@@ -1,9 +1,12 @@
 // The headless runner's own rules: the trace it prints, the script, --state and --set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -116,4 +119,49 @@ TEST(Runner, SetStoresLikeTheVariablesType) {
                                   "1\n");
     EXPECT_EQ(StateValue(run, "Lives"), "-56") << "a signed byte wraps";
     EXPECT_EQ(StateValue(run, "EnemySpeedMax"), "4") << "an unsigned byte wraps";
+}
+
+// Every variable of the two state lists, each array element by its index, and nothing else.
+TEST(Runner, StateNamesEveryListedVariable) {
+    std::vector<std::string> expected;
+    for (const char* list : {"/shell/shell_state_list.h", "/stages/stage_state_list.h"}) {
+        std::ifstream in(std::string(PELLORAN_SOURCE_DIR) + list);
+        ASSERT_TRUE(in) << list;
+        const std::regex scalar(R"(^STATE\([^,]+, (\w+), )");
+        const std::regex array(R"(^STATE_ARRAY\([^,]+, (\w+), ([^,]+), )");
+        const std::map<std::string, int> sizes = {
+            {"kHiscoreEntries + 1", 11}, {"kEnemies + 1", 5},    {"kBottles + 1", 6},
+            {"kBonusItems + 1", 6},      {"kFlaskSlots + 1", 5}, {"kTimedEvents + 1", 4},
+            {"kSnails + 1", 6},
+        };
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, scalar)) {
+                expected.push_back(m[1]);
+            } else if (std::regex_search(line, m, array)) {
+                const auto size = sizes.find(m[2]);
+                const int count = size != sizes.end() ? size->second : std::stoi(m[2]);
+                for (int i = 0; i < count; ++i)
+                    expected.push_back(m[1].str() + "[" + std::to_string(i) + "]");
+            }
+        }
+    }
+    // A stage 2 and a stage 3 set-up leave the hedge column and the left island's row.
+    std::vector<std::string> printed;
+    for (const char* stage : {"RunStage2", "RunStage3"}) {
+        const HeadlessRun run = RunStage(stage, {"--state", "--seed", "3"}, "1\n");
+        ASSERT_EQ(run.status, 0);
+        printed.clear();
+        for (const std::string& line : run.lines)
+            if (line.find('=') != std::string::npos)
+                printed.push_back(line.substr(0, line.find('=')));
+        if (std::string(stage) == "RunStage2") {
+            EXPECT_EQ(StateValue(run, "HedgeColumnX"), "767");
+        } else {
+            EXPECT_NE(StateValue(run, "LeftIslandY"), "0");
+        }
+    }
+    EXPECT_EQ(printed, expected);
+    EXPECT_NE(std::find(expected.begin(), expected.end(), "HedgeColumnX"), expected.end());
+    EXPECT_NE(std::find(expected.begin(), expected.end(), "LeftIslandY"), expected.end());
 }

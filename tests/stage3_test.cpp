@@ -61,8 +61,7 @@ bool OnTheWater(const Rect& r) {
 TEST_F(IslandTest, EveryRippleIslandAndSandbankLiesOnTheWaterOnEveryVisit) {
     const Rect screen = {0, 0, 799, 599};
     for (int visit = 0; visit < 200; ++visit) {
-        std::int32_t left_island_y = 0;
-        SetUpIslandScenery(left_island_y);
+        SetUpIslandScenery();
         for (int i = 1; i <= 50; ++i) {
             const Rect r = SpriteRect(SPR_RIPPLE, RippleX[i], RippleY[i]);
             ASSERT_TRUE(OnTheWater(r) && Inside(r, screen)) << "ripple " << i;
@@ -73,7 +72,7 @@ TEST_F(IslandTest, EveryRippleIslandAndSandbankLiesOnTheWaterOnEveryVisit) {
             SpriteRect(SPR_ISLAND_BIG, 760, RightIslandBY),
             SpriteRect(SPR_SANDBANK, 3, LeftSandbankY),
             SpriteRect(SPR_SANDBANK, BottomSandbankX, 528),
-            SpriteRect(SPR_ISLAND_SMALL, 1, left_island_y),
+            SpriteRect(SPR_ISLAND_SMALL, 1, LeftIslandY),
         };
         for (const Rect& r : pieces) ASSERT_TRUE(OnTheWater(r) && Inside(r, screen));
     }

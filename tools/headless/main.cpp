@@ -19,6 +19,7 @@
 #include "shell/game_state.h"
 #include "shell/program.h"
 #include "shell/screens.h"
+#include "stages/stage_state.h"
 
 namespace {
 
