@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-// Null while no screen is open.
+// Every clear and draw so far composed; null while no screen is open.
 const std::uint32_t* FramebufferPixels();
 int FramebufferWidth();
 int FramebufferHeight();
