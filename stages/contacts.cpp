@@ -70,8 +70,8 @@ void EndPlayerDeath(const StageTable& stage) {
         EnemyY[k] = -100;
     }
     // ShotDir is kept: a bolt still in flight flies on from the parked place, out of sight.
-    ShotX = -1050;
-    ShotY = -1050;
+    ShotX = kParkedBolt;
+    ShotY = kParkedBolt;
     AddToScore(2);
     Lives -= 1;
     MoveRight = MoveUp = MoveDown = MoveLeft = 0;

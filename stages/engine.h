@@ -3,18 +3,22 @@
 // calls of the plain functions below, in its own order, so it reads like its list of steps.
 // Everything works on the one shared state (shell/game_state.h, stages/stage_state.h).
 //
-// A frame, as stage 1 runs it:
-//   DrainWindowEvents, ClearToBackground, [draw rows if FieldHidden is 0], FlipBuffers,
-//   [if Paused is 0: the stage's own logic steps], ReadKeyboard, ReadMoveKeys, FireBolt,
-//   LeaveOnEscape / TogglePause, the contact tests, FadeOutAfterLastLife, TimeRanOut,
-//   MakeStatusTexts, UpdateHiscorePlace, SetPlayTitle, AdvanceStageClock, FadeStageMusic,
-//   StoreWindowPosition.
+// A frame, as every RunStageN lists it, the draw rows, field steps and contact tests being the
+// stage's own:
+//   A DrainWindowEvents, B ClearToBackground, C DrawStageN (while FieldHidden is 0),
+//   D FlipBuffers, E StepStageNField (while Paused is 0), F ReadKeyboard, ReadMoveKeys,
+//   FireBolt, LeaveOrTogglePause, G TestStageNContacts, H FadeOutAfterLastLife, TimeRanOut,
+//   I MakeStatusTexts, J UpdateHiscorePlace, K SetPlayTitle, L AdvanceStageClock,
+//   M FadeStageMusic, N StoreWindowPosition.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "shell/frame_steps.h"
 #include "stages/stage_state.h"
+
+// Where a bolt not in flight is parked, in x and in y: far off the screen, where no test meets it.
+inline constexpr std::int32_t kParkedBolt = -1050;
 
 // Direction codes of walking, the bolt and the enemies.
 inline constexpr int kDirNone = 0;
@@ -100,7 +104,7 @@ void RollEnemyCostume();
 // The fades of the bottles and bonus items, BottleSetShown and the slots to 0, then the
 // three timed events drawn.
 void ResetPickups();
-// The bolt parked at (-1050, -1050), not in flight.
+// The bolt parked at (kParkedBolt, kParkedBolt), not in flight.
 void ParkBolt();
 // All four enemies at (5, 5) heading right at speed 3, not dying (EnemyFacing kept).
 void ResetEnemies();
@@ -125,6 +129,9 @@ bool LeaveOnEscape();
 // F: switches the pause with P, Pause, or while paused a fire key (and Esc where the stage
 // says so); true when it switched.
 bool TogglePause(const StageTable& stage);
+// F: the pause toggle and Esc in the stage's order (escape_unpauses): true when Esc leaves for
+// the title menu.
+bool LeaveOrTogglePause(const StageTable& stage);
 // H: after the last life the field hides and fades out; true when the game-over screen is due.
 bool FadeOutAfterLastLife(const StageTable& stage);
 // H: true once the time units have run out.

@@ -19,14 +19,17 @@ void PlaceStage1Bonus(int k) {
     PlaceStage1Item(BonusX[k], BonusY[k]);
 }
 
-// How far, in x alone, a placed object keeps from the things already on the field.
-constexpr std::int32_t PlacementGap90 = 90;
-constexpr std::int32_t PlacementGap50 = 50;
-constexpr std::int32_t PlacementGap19 = 19;
-constexpr std::int32_t PlacementGap21 = 21;
-constexpr std::int32_t PlacementGap20 = 20;
-constexpr std::int32_t PlacementGap15 = 15;
-constexpr std::int32_t PlacementGap80 = 80;
+// How far, in x alone, the hole keeps from the things already on the field, and an item from
+// the hole and the trees.
+constexpr std::int32_t kHoleGapTrees = 90;
+constexpr std::int32_t kHoleGapGrass = 90;
+constexpr std::int32_t kHoleGapRock = 50;
+constexpr std::int32_t kHoleGapPlants = 19;
+constexpr std::int32_t kHoleGapReeds = 21;
+constexpr std::int32_t kHoleGapSapling = 20;
+constexpr std::int32_t kHoleGapStump = 15;
+constexpr std::int32_t kItemGapHole = 50;
+constexpr std::int32_t kItemGapTrees = 80;
 
 bool FarEnough(std::int32_t x, std::int32_t other, std::int32_t gap) {
     const std::int64_t distance = static_cast<std::int64_t>(x) - other;
@@ -109,22 +112,20 @@ void LayOutStage1Field() {
 }
 
 bool HoleRuleAccepts(std::int32_t x) {
-    return FarEnough(x, ObstacleAX, PlacementGap90) && FarEnough(x, ObstacleBX, PlacementGap90) &&
-           FarEnough(x, SceneryFX[1], PlacementGap50) &&
-           FarEnough(x, SceneryAX[1], PlacementGap90) &&
-           FarEnough(x, SceneryAX[2], PlacementGap90) &&
-           FarEnough(x, SceneryBX[1], PlacementGap19) &&
-           FarEnough(x, SceneryBX[2], PlacementGap19) &&
-           FarEnough(x, SceneryBX[3], PlacementGap19) &&
-           FarEnough(x, SceneryBX[4], PlacementGap19) &&
-           FarEnough(x, SceneryCX[1], PlacementGap21) &&
-           FarEnough(x, SceneryCX[2], PlacementGap21) &&
-           FarEnough(x, SceneryDX[1], PlacementGap20) && FarEnough(x, SceneryGX[1], PlacementGap15);
+    return FarEnough(x, ObstacleAX, kHoleGapTrees) && FarEnough(x, ObstacleBX, kHoleGapTrees) &&
+           FarEnough(x, SceneryFX[1], kHoleGapRock) && FarEnough(x, SceneryAX[1], kHoleGapGrass) &&
+           FarEnough(x, SceneryAX[2], kHoleGapGrass) &&
+           FarEnough(x, SceneryBX[1], kHoleGapPlants) &&
+           FarEnough(x, SceneryBX[2], kHoleGapPlants) &&
+           FarEnough(x, SceneryBX[3], kHoleGapPlants) &&
+           FarEnough(x, SceneryBX[4], kHoleGapPlants) &&
+           FarEnough(x, SceneryCX[1], kHoleGapReeds) && FarEnough(x, SceneryCX[2], kHoleGapReeds) &&
+           FarEnough(x, SceneryDX[1], kHoleGapSapling) && FarEnough(x, SceneryGX[1], kHoleGapStump);
 }
 
 bool ItemRuleAccepts(std::int32_t x) {
-    return FarEnough(x, HoleX, PlacementGap50) && FarEnough(x, ObstacleAX, PlacementGap80) &&
-           FarEnough(x, ObstacleBX, PlacementGap80);
+    return FarEnough(x, HoleX, kItemGapHole) && FarEnough(x, ObstacleAX, kItemGapTrees) &&
+           FarEnough(x, ObstacleBX, kItemGapTrees);
 }
 
 void PlaceHole() {
@@ -281,8 +282,7 @@ Routine RunStage1() {
         ReadKeyboard();                      // F
         ReadMoveKeys();
         FireBolt();
-        if (LeaveOnEscape()) return Routine::RunTitleMenu;
-        TogglePause(kStage1);
+        if (LeaveOrTogglePause(kStage1)) return Routine::RunTitleMenu;
         TestStage1Contacts();                                            // G
         if (FadeOutAfterLastLife(kStage1)) return Routine::RunGameOver;  // H
         if (TimeRanOut()) return Routine::RunStage2;

@@ -101,7 +101,7 @@ void DrawStage2() {
     DrawPauseSign();
 }
 
-void RunStage2Logic() {
+void StepStage2Field() {
     // Fading into pond 1 the ghost is held in the pond; dying or fading into pond 2 it walks on.
     if (PlayerFadeState != 2) StepPlayer(kStage2);
     CheckTimedEvents();
@@ -114,33 +114,35 @@ void RunStage2Logic() {
     FadeSetDisplays();
 }
 
+void TestStage2Contacts() {
+    TestPondEntries();
+    TestEnemyTouches();
+    TestBoltHits();
+    TakeBonusItems();
+}
+
 }  // namespace
 
 Routine RunStage2() {
     SetUpStage2();
     for (;;) {
-        DrainWindowEvents();
-        ClearToBackground();
-        if (FieldHidden == 0) DrawStage2();
-        FlipBuffers();
-        if (Paused == 0) RunStage2Logic();
-        ReadKeyboard();
+        DrainWindowEvents();                 // A
+        ClearToBackground();                 // B
+        if (FieldHidden == 0) DrawStage2();  // C
+        FlipBuffers();                       // D
+        if (Paused == 0) StepStage2Field();  // E
+        ReadKeyboard();                      // F
         ReadMoveKeys();
         FireBolt();
-        // The toggle comes first, so Esc while paused unpauses before it leaves.
-        TogglePause(kStage2);
-        if (LeaveOnEscape()) return Routine::RunTitleMenu;
-        TestPondEntries();
-        TestEnemyTouches();
-        TestBoltHits();
-        TakeBonusItems();
-        if (FadeOutAfterLastLife(kStage2)) return Routine::RunGameOver;
+        if (LeaveOrTogglePause(kStage2)) return Routine::RunTitleMenu;
+        TestStage2Contacts();                                            // G
+        if (FadeOutAfterLastLife(kStage2)) return Routine::RunGameOver;  // H
         if (TimeRanOut()) return Routine::RunStage3;
-        MakeStatusTexts();
-        UpdateHiscorePlace();
-        SetPlayTitle();
-        AdvanceStageClock();
-        FadeStageMusic(kStage2);
-        StoreWindowPosition();
+        MakeStatusTexts();        // I
+        UpdateHiscorePlace();     // J
+        SetPlayTitle();           // K
+        AdvanceStageClock();      // L
+        FadeStageMusic(kStage2);  // M
+        StoreWindowPosition();    // N
     }
 }

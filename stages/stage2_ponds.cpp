@@ -27,8 +27,8 @@ void ArriveFrom(const Pond& pond) {
     PlayerY = pond.arrival_y;
     // The bolt leaves the field with the ghost; ShotDir is kept, so a bolt in flight finishes
     // its course off the screen before the next one can be fired.
-    ShotX = -1050;
-    ShotY = -1050;
+    ShotX = kParkedBolt;
+    ShotY = kParkedBolt;
     AddToScore(1);
     MoveRight = MoveLeft = MoveUp = MoveDown = 0;
     if (SoundMode != 0) PlayEffect(SND_TELEPORT, 30);

@@ -1,7 +1,7 @@
 // Stage 3, the island: a field ringed by water, one stone head that blocks every walker, and
 // five snails that kill on touch. The shared engine does the walking, the bolt, the enemies,
 // the pick-ups, the status bar and the music; this file holds the island's numbers and spells
-// out its set-up and its thirteen frame steps in their order.
+// out its set-up and its frame steps in their order.
 #include "stages/stage3.h"
 #include "assets/sound_catalogue.h"
 #include "assets/sprite_catalogue.h"
@@ -73,77 +73,89 @@ const StageTable kStage3 = {
     .after_death_end = ResetSnails,
 };
 
-Routine RunStage3() {
-    const StageTable& stage = kStage3;
+namespace {
 
+void SetUpStage3() {
     CurrentStage = 3;
     RollEnemyCostume();
     BeginStageRun();
     // The fades, the slots and the three timed events; stage 3 empties its slots later in its
     // set-up, but nothing in between reads them, so one reset serves.
     ResetPickups();
-    PlayerX = stage.start_x;
-    PlayerY = stage.start_y;
+    PlayerX = kStage3.start_x;
+    PlayerY = kStage3.start_y;
     SetUpStoneHead();
     ParkBolt();
     SetUpIslandScenery();
     ResetEnemies();
     ResetSnails();
-    PlaceBottlesAndBonusItems(stage, PlaceIslandBonus);
+    PlaceBottlesAndBonusItems(kStage3, PlaceIslandBonus);
     HideFieldInBlack();
-    StartStageMusic(stage, SND_STAGE2_MUSIC);
+    StartStageMusic(kStage3, SND_STAGE2_MUSIC);
+}
 
+void DrawStage3() {
+    DrawWaterBorder();
+    DrawSlotFrames();
+    AdvanceBottleFades();
+    DrawBottles();
+    DrawFilledSlots();
+    DrawSetDisplays();
+    DrawIslandPieces();
+    DrawBonusItems();
+    DrawEnemies();
+    DrawSnails();
+    DrawBolt();
+    DrawStatusDigits();
+    DrawPlayer(kStage3);  // a death that ends here also sends the snails back
+    DrawHearts();
+    DrawLevelBanner(kStage3);
+    DrawPauseSign();
+}
+
+void StepStage3Field() {
+    StepPlayer(kStage3);
+    CheckTimedEvents();
+    FadeInField(kStage3);
+    // The snails crawl in every running frame, also while the field is still hidden.
+    MoveSnails();
+    MoveBolt();
+    FadeDyingEnemies();
+    WanderEnemies(kStage3);
+    TakeBottles(kStage3);
+    PaySetBonuses();
+    FadeSetDisplays();
+}
+
+void TestStage3Contacts() {
+    TestEnemyTouches();
+    TestSnailTouch();
+    TestBoltHits();
+    TakeBonusItems();
+}
+
+}  // namespace
+
+Routine RunStage3() {
+    SetUpStage3();
     for (;;) {
-        DrainWindowEvents();
-        ClearToBackground();
-        if (FieldHidden == 0) {
-            DrawWaterBorder();
-            DrawSlotFrames();
-            AdvanceBottleFades();
-            DrawBottles();
-            DrawFilledSlots();
-            DrawSetDisplays();
-            DrawIslandPieces();
-            DrawBonusItems();
-            DrawEnemies();
-            DrawSnails();
-            DrawBolt();
-            DrawStatusDigits();
-            DrawPlayer(stage);  // a death that ends here also sends the snails back
-            DrawHearts();
-            DrawLevelBanner(stage);
-            DrawPauseSign();
-        }
-        FlipBuffers();
-        if (Paused == 0) {
-            StepPlayer(stage);
-            CheckTimedEvents();
-            FadeInField(stage);
-            // The snails crawl in every running frame, also while the field is still hidden.
-            MoveSnails();
-            MoveBolt();
-            FadeDyingEnemies();
-            WanderEnemies(stage);
-            TakeBottles(stage);
-            PaySetBonuses();
-            FadeSetDisplays();
-        }
-        ReadKeyboard();
+        DrainWindowEvents();                 // A
+        ClearToBackground();                 // B
+        if (FieldHidden == 0) DrawStage3();  // C
+        FlipBuffers();                       // D
+        if (Paused == 0) StepStage3Field();  // E
+        ReadKeyboard();                      // F
         ReadMoveKeys();
         FireBolt();
-        TogglePause(stage);
-        if (LeaveOnEscape()) return Routine::RunTitleMenu;
-        TestEnemyTouches();
-        TestSnailTouch();
-        TestBoltHits();
-        TakeBonusItems();
-        if (FadeOutAfterLastLife(stage)) return Routine::RunGameOver;
+        if (LeaveOrTogglePause(kStage3)) return Routine::RunTitleMenu;
+        TestStage3Contacts();                                            // G
+        if (FadeOutAfterLastLife(kStage3)) return Routine::RunGameOver;  // H
         if (TimeRanOut()) return Routine::RunStage4;
-        MakeStatusTexts();
-        UpdateHiscorePlace();
-        SetPlayTitle();
-        AdvanceStageClock();
-        FadeStageMusic(stage);
-        StoreWindowPosition();
+        MakeStatusTexts();        // I
+        UpdateHiscorePlace();     // J
+        SetPlayTitle();           // K
+        AdvanceStageClock();      // L
+        FadeStageMusic(kStage3);  // M
+        StoreWindowPosition();    // N
     }
 }

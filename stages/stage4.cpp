@@ -189,6 +189,24 @@ void DrawStage4() {
     DrawPauseSign();
 }
 
+void StepStage4Field() {
+    StepPlayer(kStage4);
+    CheckTimedEvents();
+    FadeInField(kStage4);
+    MoveBolt();
+    FadeDyingEnemies();
+    WanderEnemies(kStage4);
+    TakeBottles(kStage4);
+    PaySetBonuses();
+    FadeSetDisplays();
+}
+
+void TestStage4Contacts() {
+    TestEnemyTouches();
+    TestBoltHits();
+    TakeBonusItems();
+}
+
 Routine RunStage4() {
     SetUpStage4();
     for (;;) {
@@ -196,25 +214,12 @@ Routine RunStage4() {
         ClearToBackground();                 // B
         if (FieldHidden == 0) DrawStage4();  // C
         FlipBuffers();                       // D
-        if (Paused == 0) {                   // E
-            StepPlayer(kStage4);
-            CheckTimedEvents();
-            FadeInField(kStage4);
-            MoveBolt();
-            FadeDyingEnemies();
-            WanderEnemies(kStage4);
-            TakeBottles(kStage4);
-            PaySetBonuses();
-            FadeSetDisplays();
-        }
-        ReadKeyboard();  // F
+        if (Paused == 0) StepStage4Field();  // E
+        ReadKeyboard();                      // F
         ReadMoveKeys();
         FireBolt();
-        TogglePause(kStage4);  // before Esc, which also ends a pause here
-        if (LeaveOnEscape()) return Routine::RunTitleMenu;
-        TestEnemyTouches();  // G
-        TestBoltHits();
-        TakeBonusItems();
+        if (LeaveOrTogglePause(kStage4)) return Routine::RunTitleMenu;
+        TestStage4Contacts();                                            // G
         if (FadeOutAfterLastLife(kStage4)) return Routine::RunGameOver;  // H
         if (TimeRanOut()) return Routine::RunStage5;
         MakeStatusTexts();        // I

@@ -159,43 +159,48 @@ void GiveCycleBonus() {
     MusicBeforeStage1 = 1;  // stage 1 stops this stage's music
 }
 
+void StepStage5Field() {
+    StepPlayer(kStage5);
+    CheckTimedEvents();
+    TakeCrossPoints();
+    FadeInField(kStage5);
+    MoveBolt();
+    FadeDyingEnemies();
+    WanderEnemies(kStage5);
+    TakeBottles(kStage5);
+    PaySetBonuses();
+    FadeSetDisplays();
+}
+
+void TestStage5Contacts() {
+    TestEnemyTouches();
+    TestBoltHits();
+    TakeBonusItems();
+}
+
 Routine RunStage5() {
     SetUpStage5();
     for (;;) {
-        DrainWindowEvents();                 // 1
-        ClearToBackground();                 // 2
-        if (FieldHidden == 0) DrawStage5();  // 3
-        FlipBuffers();                       // 4
-        if (Paused == 0) {                   // 5
-            StepPlayer(kStage5);
-            CheckTimedEvents();
-            TakeCrossPoints();
-            FadeInField(kStage5);
-            MoveBolt();
-            FadeDyingEnemies();
-            WanderEnemies(kStage5);
-            TakeBottles(kStage5);
-            PaySetBonuses();
-            FadeSetDisplays();
-        }
-        ReadKeyboard();  // 6
+        DrainWindowEvents();                 // A
+        ClearToBackground();                 // B
+        if (FieldHidden == 0) DrawStage5();  // C
+        FlipBuffers();                       // D
+        if (Paused == 0) StepStage5Field();  // E
+        ReadKeyboard();                      // F
         ReadMoveKeys();
         FireBolt();
-        TogglePause(kStage5);  // before Esc, which also ends a pause here
-        if (LeaveOnEscape()) return Routine::RunTitleMenu;
-        TestEnemyTouches();  // 7
-        TestBoltHits();
-        TakeBonusItems();
-        if (FadeOutAfterLastLife(kStage5)) return Routine::RunGameOver;  // 8
+        if (LeaveOrTogglePause(kStage5)) return Routine::RunTitleMenu;
+        TestStage5Contacts();                                            // G
+        if (FadeOutAfterLastLife(kStage5)) return Routine::RunGameOver;  // H
         if (TimeRanOut()) {
             GiveCycleBonus();
             return Routine::RunStage1;
         }
-        MakeStatusTexts();     // 9
-        UpdateHiscorePlace();  // 10
-        SetPlayTitle();
-        AdvanceStageClock();      // 11
-        FadeStageMusic(kStage5);  // 12
-        StoreWindowPosition();    // 13
+        MakeStatusTexts();        // I
+        UpdateHiscorePlace();     // J
+        SetPlayTitle();           // K
+        AdvanceStageClock();      // L
+        FadeStageMusic(kStage5);  // M
+        StoreWindowPosition();    // N
     }
 }

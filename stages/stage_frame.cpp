@@ -100,6 +100,15 @@ bool TogglePause(const StageTable& stage) {
     return true;
 }
 
+bool LeaveOrTogglePause(const StageTable& stage) {
+    // Stage 1 tests Esc before the toggle; the others toggle first, so there Esc while paused
+    // ends the pause before it leaves.
+    if (stage.escape_unpauses) TogglePause(stage);
+    if (LeaveOnEscape()) return true;
+    if (!stage.escape_unpauses) TogglePause(stage);
+    return false;
+}
+
 bool FadeOutAfterLastLife(const StageTable& stage) {
     if (Lives >= 0) return false;
     FieldHidden = 1;

@@ -16,7 +16,7 @@ STATE(std::int32_t, PlayerFadeY, 0)        // ...
 STATE(std::uint8_t, PlayerFade, 0)         // how far the fade has gone; drawn at 255 - PlayerFade
 
 // The bolt.
-STATE(std::int32_t, ShotX, 0)              // x of the bolt; -1050 parks it off the screen
+STATE(std::int32_t, ShotX, 0)              // x of the bolt; kParkedBolt parks it off the screen
 STATE(std::int32_t, ShotY, 0)              // y of the bolt
 STATE(std::int8_t, ShotDir, 0)             // 0 no bolt in flight, 1 right, 2 left, 3 up, 4 down
 

@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::int32_t kGhostStep = 3;
 constexpr std::int32_t kBoltSpeed = 12;
-constexpr std::int32_t kParkedShot = -1050;
 constexpr std::int32_t kScreenRight = 800;
 constexpr std::int32_t kScreenBottom = 600;
 
@@ -66,25 +65,25 @@ void MoveBolt() {
         if (ShotX < kScreenRight)
             ShotX += kBoltSpeed;
         else
-            ShotDir = 0, ShotX = kParkedShot;
+            ShotDir = 0, ShotX = kParkedBolt;
     }
     if (ShotDir == kDirLeft) {
         if (ShotX > 0)
             ShotX -= kBoltSpeed;
         else
-            ShotDir = 0, ShotX = kParkedShot;
+            ShotDir = 0, ShotX = kParkedBolt;
     }
     if (ShotDir == kDirUp) {
         if (ShotY > 0)
             ShotY -= kBoltSpeed;
         else
-            ShotDir = 0, ShotX = kParkedShot;
+            ShotDir = 0, ShotX = kParkedBolt;
     }
     if (ShotDir == kDirDown) {
         if (ShotY < kScreenBottom)
             ShotY += kBoltSpeed;
         else
-            ShotDir = 0, ShotX = kParkedShot;
+            ShotDir = 0, ShotX = kParkedBolt;
     }
 }
 
@@ -113,7 +112,7 @@ void FireBolt() {
 }
 
 void ParkBolt() {
-    ShotX = kParkedShot;
-    ShotY = kParkedShot;
+    ShotX = kParkedBolt;
+    ShotY = kParkedBolt;
     ShotDir = 0;
 }
