@@ -1,5 +1,6 @@
 // The headless runner's own rules: the trace it prints, the script, --state and --set.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -164,4 +165,30 @@ TEST(Runner, StateNamesEveryListedVariable) {
     EXPECT_EQ(printed, expected);
     EXPECT_NE(std::find(expected.begin(), expected.end(), "HedgeColumnX"), expected.end());
     EXPECT_NE(std::find(expected.begin(), expected.end(), "LeftIslandY"), expected.end());
+}
+
+// A screenshot keeps every pixel: written from XRGB and read back by libpng as RGB.
+TEST(Runner, ShotsKeepEveryPixelAndAreCompressed) {
+    const int width = 800, height = 600;
+    std::vector<std::uint32_t> pixels(width * height);
+    for (int i = 0; i < width * height; ++i)
+        pixels[i] = (i % 800 < 400 ? 0x2B8235u : 0x102040u) ^ static_cast<std::uint32_t>(i % 7);
+    const std::string dir = MakeTestDirectory();
+    const std::string path = dir + "/shot.png";
+    ASSERT_TRUE(WritePng(path, pixels.data(), width, height));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    ASSERT_EQ(image.width, 800u);
+    ASSERT_EQ(image.height, 600u);
+    for (int i = 0; i < width * height; ++i) {
+        const std::uint32_t back = rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
+        ASSERT_EQ(back, pixels[i]) << "pixel " << i;
+    }
+    EXPECT_LT(std::filesystem::file_size(path), 100000u) << "not stored uncompressed";
+    EXPECT_FALSE(WritePng(dir + "/no/such/folder/shot.png", pixels.data(), width, height));
+    std::filesystem::remove_all(dir);
 }

@@ -1,11 +1,14 @@
 // The headless device and its script language.
 #include "platform/headless/headless_device.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "platform/keyboard.h"
 
@@ -200,85 +203,50 @@ void HeadlessDevice::Sleep(int milliseconds) {
     clock_ms_ += milliseconds;
 }
 
-// ---- a small PNG writer: stored (uncompressed) deflate blocks, no library needed ----
+// ---- screenshots through libpng ----
 
 namespace {
 
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-    static std::uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        ready = true;
+// Closes the file however the write ends.
+struct PngFile {
+    std::FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngFile() {
+        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+        if (file) std::fclose(file);
     }
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v >> 24));
-    out.push_back(static_cast<std::uint8_t>(v >> 16));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void PutChunk(std::vector<std::uint8_t>& out, const char* type,
-              const std::vector<std::uint8_t>& body) {
-    Put32(out, static_cast<std::uint32_t>(body.size()));
-    std::vector<std::uint8_t> typed(type, type + 4);
-    typed.insert(typed.end(), body.begin(), body.end());
-    out.insert(out.end(), typed.begin(), typed.end());
-    Put32(out, Crc32(typed.data(), typed.size()));
-}
+};
 
 }  // namespace
 
 bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height) {
-    std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * width));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);  // no filter
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
-            raw.push_back(static_cast<std::uint8_t>(p >> 16));
-            raw.push_back(static_cast<std::uint8_t>(p >> 8));
-            raw.push_back(static_cast<std::uint8_t>(p));
-        }
+    std::vector<png_byte> rows(static_cast<std::size_t>(height) * 3 * width);
+    for (std::size_t i = 0; i < rows.size() / 3; ++i) {
+        rows[3 * i] = static_cast<png_byte>(pixels[i] >> 16);
+        rows[3 * i + 1] = static_cast<png_byte>(pixels[i] >> 8);
+        rows[3 * i + 2] = static_cast<png_byte>(pixels[i]);
     }
-    std::vector<std::uint8_t> z = {0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t block = std::min<std::size_t>(65535, raw.size() - at);
-        z.push_back(at + block == raw.size() ? 1 : 0);
-        z.push_back(static_cast<std::uint8_t>(block));
-        z.push_back(static_cast<std::uint8_t>(block >> 8));
-        z.push_back(static_cast<std::uint8_t>(~block));
-        z.push_back(static_cast<std::uint8_t>(~block >> 8));
-        z.insert(z.end(), raw.begin() + at, raw.begin() + at + block);
-        at += block;
-    } while (at < raw.size());
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    Put32(z, (b << 16) | a);
+    std::vector<png_bytep> row_pointers(height);
+    for (int y = 0; y < height; ++y)
+        row_pointers[y] = rows.data() + static_cast<std::size_t>(y) * 3 * width;
 
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> header;
-    Put32(header, static_cast<std::uint32_t>(width));
-    Put32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", z);
-    PutChunk(png, "IEND", {});
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    return std::fclose(file) == 0 && ok;
+    PngFile out;
+    out.file = std::fopen(path.c_str(), "wb");
+    if (!out.file) return false;
+    out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!out.png) return false;
+    out.info = png_create_info_struct(out.png);
+    if (!out.info) return false;
+    if (setjmp(png_jmpbuf(out.png))) return false;  // libpng reports a failed write here
+    png_init_io(out.png, out.file);
+    png_set_IHDR(out.png, out.info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(out.png, out.info);
+    png_write_image(out.png, row_pointers.data());
+    png_write_end(out.png, nullptr);
+    png_destroy_write_struct(&out.png, &out.info);
+    std::FILE* file = out.file;
+    out.file = nullptr;
+    return std::fclose(file) == 0;
 }

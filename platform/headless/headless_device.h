@@ -65,5 +65,6 @@ class HeadlessDevice final : public Device {
     std::map<long, std::string> shots_;
 };
 
-// Writes 32-bit XRGB pixels as an RGB PNG; false when the file cannot be written.
+// Writes 32-bit XRGB pixels as an 8-bit RGB PNG through libpng, compressed as libpng does by
+// default; false when the file cannot be written.
 bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height);
