@@ -51,7 +51,6 @@ TEST(BoltHits, ABoltOverAnEnemyScoresEveryFrameUnlessPaused) {
               (std::vector<std::string>{"load 6", "volume 6 20", "play 6"}));
     EXPECT_EQ(Score, 0);
     EXPECT_EQ(EnemyDying[2], 1);
-    Paused = 0, SoundMode = 0;
 }
 
 // The four bolt sprites share their corner: the down bolt is 14 x 16, the other three 21 x 32

@@ -198,7 +198,6 @@ TEST(BonusItems, BonusItemsInTheirWindowOnly) {
         EXPECT_EQ(SoundsOf([] { TakeBonusItems(); }).empty(), !m.sounds)
             << "item " << m.item << " mode " << m.mode;
     }
-    Paused = 0, SoundMode = 0;
 }
 
 TEST(TimedEvents, TimedEventsScoreOnceInTheirFrame) {
@@ -223,7 +222,6 @@ TEST(TimedEvents, TimedEventsScoreOnceInTheirFrame) {
         EXPECT_EQ(SoundsOf([] { CheckTimedEvents(); }), c.sounds) << "frame " << c.frame;
         EXPECT_EQ(Score, c.points) << "frame " << c.frame;
     }
-    SoundMode = 0;
 }
 
 }  // namespace

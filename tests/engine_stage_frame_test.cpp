@@ -63,7 +63,6 @@ TEST(StageClock, TheClockAdds917Frames) {
         AdvanceStageClock();
         EXPECT_EQ(TimeLeft, c.time_left) << "frame " << c.frame_after_step;
     }
-    TimeBase = 61;
 }
 
 TEST(StageMusic, MusicVolumeOverTheLastTenUnits) {

@@ -54,7 +54,6 @@ TEST(Program, StartUpSetsTheDefaultsAndTheDefaultTable) {
 }
 
 TEST(Program, EndProgramReleasesEverythingInOrderAndFlushesOpenFiles) {
-    FreeAllSounds();  // whatever earlier tests brought up, the sound output starts anew
     RecordingDevice device;
     InstallDevice(&device);
     const std::string dir = MakeTestDirectory();

@@ -51,7 +51,6 @@ class ThreadedAudioDevice final : public NullDevice {
 }  // namespace
 
 TEST(SoundThread, EffectsReloadedWhileTheAudioThreadMixesThemStayWhole) {
-    FreeAllSounds();  // whatever earlier tests brought up, the output starts on this device
     ThreadedAudioDevice device;
     InstallDevice(&device);
     InitSound();

@@ -258,7 +258,6 @@ TEST(Stage1Enemies, AnEnemyInTheHoleSinksTwiceAsFast) {
               (std::vector<std::string>{"load 1", "volume 1 12", "play 1"}));
     SoundMode = 2;
     EXPECT_TRUE(SoundsOf([] { TestEnemiesInHole(); }).empty());
-    SoundMode = 0;
 }
 
 TEST(Stage1Drawing, TheRowsInTheirOrderWithTheirOpacities) {

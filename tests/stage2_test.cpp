@@ -209,7 +209,6 @@ TEST_F(HedgeGarden, AfterTheLastLifeTheGardenFadesToGreenNineThenTheGameIsOver) 
     EXPECT_EQ(frames, 74);
     EXPECT_EQ(BackgroundG, 9);
     EXPECT_EQ(FieldHidden, 1);
-    Lives = 5;
 }
 
 struct TitleCase {

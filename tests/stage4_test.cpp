@@ -153,8 +153,6 @@ TEST(WalledYard, TheSetUpDrawsItsRandomNumbersInTheirOrder) {
     // The costume first (drawn again while it names the player's own character), then the
     // three timed events, the pebbles and mushrooms (x before y), the five bottles and the five
     // bonus items, each bonus item's appear frame right after its place.
-    const std::int8_t sound_mode = SoundMode;
-    const std::int8_t character = ChosenCharacter;
     SoundMode = 0;
     ChosenCharacter = 3;  // roll 2 would name the player's pirate
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
@@ -176,8 +174,6 @@ TEST(WalledYard, TheSetUpDrawsItsRandomNumbersInTheirOrder) {
         }
         ASSERT_NO_FATAL_FAILURE(ExpectPickupsPlacedOutsideWallBand()) << "seed " << seed;
     }
-    SoundMode = sound_mode;
-    ChosenCharacter = character;
 }
 
 TEST(WalledYardRun, AfterTheLastLifeTheYardDarkensFor64FramesBeforeTheGameOver) {
@@ -223,7 +219,6 @@ TEST(WalledYard, EnemiesMeetTheWallByTheGhostsRulesAndTakeTheirWholeStep) {
         {kDirRight, 7, 706, 100, 713, 100, "the border limits where a step starts"},
         {kDirLeft, 3, -100, -100, -100, -100, "the respawn point lets no left step start"},
     };
-    const std::int32_t frame = FrameCounter;
     FrameCounter = 1000;  // every enemy wanders
     ReseedRandom(10);
     for (const EnemyStep& c : cases) {
@@ -245,5 +240,4 @@ TEST(WalledYard, EnemiesMeetTheWallByTheGhostsRulesAndTakeTheirWholeStep) {
         }
         EXPECT_GT(checked, 0) << c.rule;
     }
-    FrameCounter = frame;
 }

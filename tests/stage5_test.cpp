@@ -172,8 +172,6 @@ TEST(StoneField, TheSetUpDrawsItsRandomNumbersInTheirOrder) {
     // timed events, the ten crosses (all ten again while one stands in the start corner), the
     // scenery lists G, C, D, E and A (x before y), then the bottles and the bonus items, each
     // bonus item's appear frame right after its place.
-    const std::int8_t sound_mode = SoundMode;
-    const std::int8_t character = ChosenCharacter;
     SoundMode = 0;
     ChosenCharacter = 10;  // roll 9 would name the player's punk
     bool redrawn_seen = false;
@@ -221,8 +219,6 @@ TEST(StoneField, TheSetUpDrawsItsRandomNumbersInTheirOrder) {
         ASSERT_NO_FATAL_FAILURE(ExpectPickupsPlacedOutsideWallBand()) << "seed " << seed;
     }
     EXPECT_TRUE(redrawn_seen) << "some seed should need the crosses drawn again";
-    SoundMode = sound_mode;
-    ChosenCharacter = character;
 }
 
 TEST(StoneFieldRun, AfterTheLastLifeTheFieldDarkensFor46FramesBeforeTheGameOver) {
