@@ -1,5 +1,6 @@
-// The drawing screen and the numbered sprites: pixel arrays in which exact black is
-// transparent, blended into an XRGB back buffer and tested for overlap.
+// The drawing screen and the numbered sprites: rows of opaque runs (exact black is
+// transparent), composed into an XRGB back buffer when the frame is looked at, and tested for
+// overlap run against run.
 #include "platform/sprites.h"
 
 #include <algorithm>
@@ -127,10 +128,9 @@ void BlendRun(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, 
     }
 }
 
-// Fills the whole back buffer.
+// One fill of the whole back buffer, sixteen pixels at a time: the fixed-size inner loop
+// becomes vector stores, where a plain fill loop of unknown length stays one pixel at a time.
 void FillBackBuffer(std::uint32_t xrgb) {
-    // One fill of the whole buffer, sixteen pixels at a time: the fixed-size inner loop becomes
-    // vector stores, where a plain fill loop of unknown length stays one pixel at a time.
     std::uint32_t* const pixels = back_buffer.data();
     const std::size_t count = back_buffer.size();
     std::size_t at = 0;
@@ -140,26 +140,25 @@ void FillBackBuffer(std::uint32_t xrgb) {
 }
 
 // Draws the visible part of the sprite at (x, y) into the back buffer.
-void ComposeDraw(const Sprite& sprite, int x, int y, int intensity) {
-    const Sprite* s = &sprite;
+void ComposeDraw(const Sprite& s, int x, int y, int intensity) {
     // The visible part in the sprite's own columns and rows, in 64 bits: no position, however
     // far off, can wrap.
     const long long left = x, top = y;
     const long long col_begin = std::max(0LL, -left);
     const long long row_begin = std::max(0LL, -top);
-    const long long col_end = std::min<long long>(s->width, screen_width - left);
-    const long long row_end = std::min<long long>(s->height, screen_height - top);
+    const long long col_end = std::min<long long>(s.width, screen_width - left);
+    const long long row_end = std::min<long long>(s.height, screen_height - top);
     if (col_begin >= col_end || row_begin >= row_end) return;
     const std::uint32_t i = static_cast<std::uint32_t>(intensity);
     for (long long row = row_begin; row < row_end; ++row) {
         std::uint32_t* const screen_row = back_buffer.data() + (row + top) * screen_width;
-        const SpriteRun* run = s->runs + s->row_runs[row];
-        const SpriteRun* const row_end_run = s->runs + s->row_runs[row + 1];
+        const SpriteRun* run = s.runs + s.row_runs[row];
+        const SpriteRun* const row_end_run = s.runs + s.row_runs[row + 1];
         for (; run != row_end_run && run->x < col_end; ++run) {
             const long long from = std::max<long long>(run->x, col_begin);
             const long long to = std::min<long long>(run->x + run->length, col_end);
             if (from >= to) continue;
-            const std::uint32_t* colours = s->pixels + run->offset + (from - run->x);
+            const std::uint32_t* colours = s.pixels + run->offset + (from - run->x);
             const std::size_t count = static_cast<std::size_t>(to - from);
             if (i == 255)
                 std::memcpy(screen_row + (left + from), colours, count * sizeof(std::uint32_t));
