@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${CHECKS_BUILD:-build-checks}
 seconds=${FUZZ_SECONDS:-30}
+# A fixed seed makes CI's short runs repeat the same inputs; set FUZZ_SEED=0 for a fresh one.
+seed=${FUZZ_SEED:-1}
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -23,7 +25,7 @@ for target in hiscore wave ogg; do
   seeds=(tests/fixtures/fuzz/$target)
   [ "$target" = hiscore ] && seeds+=(tests/fixtures/hiscores)
   mkdir -p "$work/$target"
-  if ! "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
+  if ! "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 \
       -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$target-" \
       "$work/$target" "${seeds[@]}" >"$work/$target.log" 2>&1; then
     tail -60 "$work/$target.log"
