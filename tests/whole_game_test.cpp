@@ -17,18 +17,23 @@ struct Move {
 };
 
 // The ghost stands still but for these arrows, which step it aside where an enemy would have
-// caught it once too often: five lives are lost in the first round, the last in stage 5, and
-// the cycle bonus gives one back. They were found by replaying the game with seed kSeed in
-// sound mode 1, where each catch plays SND_CAUGHT, and trying a turn some frames before each
-// catch; a change to the rules or to the order of the random draws calls for a new search.
-// Stage 1 begins at snapshot 8.
+// caught it or it would have fallen: one life is lost in the first round and the cycle bonus
+// gives one back. The search that found them replays the game with seed kSeed in sound mode 1,
+// where each death is heard, and tries a turn some frames before each death:
+//
+//   tools/headless/find_dodges.py build/pelloran-headless --seed 1 --keep 5
+//
+// prints these rows and kSecondRound (in about two minutes). A change to the rules or to the
+// order of the random draws calls for a new search. Stage 1 begins at snapshot 8.
 constexpr const char* kSeed = "1";
 constexpr Move kRoundOneMoves[] = {
-    {1394, "Up"},    {2173, "Left"},   {2403, "Up"},    {3361, "Up"},     {5411, "Left"},
-    {7240, "Left"},  {7373, "Up"},     {8378, "Down"},  {9787, "Right"},  {10040, "Up"},
-    {12629, "Left"}, {13037, "Right"}, {13659, "Left"}, {14898, "Right"}, {15114, "Left"},
-    {21046, "Left"}, {21468, "Up"},    {25859, "Up"},   {26004, "Left"},  {26203, "Right"},
-    {26395, "Left"}};
+    {1397, "Up"},     {2174, "Left"},  {2443, "Right"}, {2560, "Left"}, {2640, "Right"},
+    {2769, "Down"},   {4879, "Up"},    {4963, "Down"},  {5219, "Up"},   {7240, "Left"},
+    {7376, "Up"},     {7557, "Left"},  {7658, "Right"}, {8539, "Left"}, {8674, "Up"},
+    {8749, "Down"},   {9786, "Right"}, {10043, "Up"},   {12495, "Up"},  {14254, "Up"},
+    {15135, "Down"},  {15925, "Up"},   {21047, "Left"}, {21469, "Up"},  {25860, "Up"},
+    {26011, "Left"},  {26083, "Up"},   {26670, "Down"}, {26839, "Up"},  {26945, "Down"},
+    {27582, "Right"}, {27765, "Left"}};
 // The flip in which stage 5's time-out starts the second round at stage 1.
 constexpr long kSecondRound = 28427;
 
