@@ -10,5 +10,3 @@ bool OggDecoderEnabled();
 void SetOggDecoderEnabled(bool enabled);
 void StartSoundOutput();
 void ResetKeyboard();
-#include <cstdint>
-void ReseedRandom(std::uint64_t seed);

@@ -10,8 +10,5 @@ using TraceSink = std::function<void(const std::string& line)>;
 void SetTraceSink(TraceSink sink, bool with_draws);
 bool TraceOn();
 bool TraceDrawsOn();
-// Sends "F text", F being the number of flips so far.
+// Sends "F text", F being the number of flips so far (FrameCount, screen.h).
 void Trace(const std::string& text);
-
-// The number of FlipBuffers calls so far.
-long FrameCount();

@@ -13,6 +13,7 @@
 #include "platform/internal.h"
 #include "platform/lifecycle.h"
 #include "platform/mixer.h"
+#include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/trace.h"
 #include "platform/window.h"

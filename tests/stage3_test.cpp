@@ -11,6 +11,7 @@
 
 #include "assets/sprite_catalogue.h"
 #include "platform/internal.h"
+#include "platform/random.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"
 #include "stages/engine.h"

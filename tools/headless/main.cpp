@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/headless/headless_device.h"
+#include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 #include "shell/game_state.h"
