@@ -1,5 +1,5 @@
-// The drawing screen and the numbered sprites: rows of opaque runs (exact black is
-// transparent), composed into an XRGB back buffer when the frame is looked at, and tested for
+// The numbered sprites: rows of opaque runs (exact black is transparent), drawn into, composed
+// into the screen's back buffer (screen.cpp) when the frame is looked at, and tested for
 // overlap run against run.
 #include "platform/sprites.h"
 
@@ -13,8 +13,6 @@
 #include "platform/internal.h"
 #include "platform/screen.h"
 #include "platform/trace.h"
-
-namespace {
 
 struct Sprite {
     int width = 0;
@@ -32,6 +30,8 @@ struct Sprite {
     std::vector<std::uint32_t> canvas_row_runs;
     std::vector<SpriteRun> canvas_runs;
 };
+
+namespace {
 
 std::vector<std::unique_ptr<Sprite>> sprites;
 Sprite* drawing_target = nullptr;
@@ -53,17 +53,6 @@ std::unique_ptr<Sprite> TakeSpare(std::size_t pixel_count) {
     spare_sprites[best] = std::move(spare_sprites.back());
     spare_sprites.pop_back();
     return sprite;
-}
-
-bool screen_open = false;
-int screen_width = 0;
-int screen_height = 0;
-std::vector<std::uint32_t> back_buffer;
-long flips = 0;
-
-// Game colour (red + 256 green + 65536 blue) to XRGB.
-std::uint32_t ToXrgb(std::uint32_t colour) {
-    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
 }
 
 Sprite* Find(int number) {
@@ -128,19 +117,10 @@ void BlendRun(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, 
     }
 }
 
-// One fill of the whole back buffer, sixteen pixels at a time: the fixed-size inner loop
-// becomes vector stores, where a plain fill loop of unknown length stays one pixel at a time.
-void FillBackBuffer(std::uint32_t xrgb) {
-    std::uint32_t* const pixels = back_buffer.data();
-    const std::size_t count = back_buffer.size();
-    std::size_t at = 0;
-    for (; at + 16 <= count; at += 16)
-        for (std::size_t k = 0; k < 16; ++k) pixels[at + k] = xrgb;
-    std::fill(pixels + at, pixels + count, xrgb);
-}
+}  // namespace
 
-// Draws the visible part of the sprite at (x, y) into the back buffer.
-void ComposeDraw(const Sprite& s, int x, int y, int intensity) {
+void ComposeSpriteDraw(const Sprite& s, int x, int y, int intensity, std::uint32_t* buffer,
+                       int screen_width, int screen_height) {
     // The visible part in the sprite's own columns and rows, in 64 bits: no position, however
     // far off, can wrap.
     const long long left = x, top = y;
@@ -151,7 +131,7 @@ void ComposeDraw(const Sprite& s, int x, int y, int intensity) {
     if (col_begin >= col_end || row_begin >= row_end) return;
     const std::uint32_t i = static_cast<std::uint32_t>(intensity);
     for (long long row = row_begin; row < row_end; ++row) {
-        std::uint32_t* const screen_row = back_buffer.data() + (row + top) * screen_width;
+        std::uint32_t* const screen_row = buffer + (row + top) * screen_width;
         const SpriteRun* run = s.runs + s.row_runs[row];
         const SpriteRun* const row_end_run = s.runs + s.row_runs[row + 1];
         for (; run != row_end_run && run->x < col_end; ++run) {
@@ -169,74 +149,6 @@ void ComposeDraw(const Sprite& s, int x, int y, int intensity) {
     }
 }
 
-// The clear and the draws since the back buffer was last brought up to date. They are
-// composed when a device looks at the frame, when a test reads the pixels, and before a sprite
-// they read changes; a device that looks at no frame (the headless runner between its shots)
-// is spared the work, and a clear drops the draws before it unseen.
-struct PendingDraw {
-    const Sprite* sprite;
-    int x;
-    int y;
-    int intensity;
-};
-std::vector<PendingDraw> pending_draws;
-bool pending_clear = false;
-std::uint32_t pending_clear_colour = 0;
-// A screen that never clears would pile its draws up: past this many they are composed.
-constexpr std::size_t kMostPendingDraws = 4096;
-
-void ComposePendingDraws() {
-    if (pending_clear) FillBackBuffer(pending_clear_colour);
-    pending_clear = false;
-    for (const PendingDraw& draw : pending_draws)
-        ComposeDraw(*draw.sprite, draw.x, draw.y, draw.intensity);
-    pending_draws.clear();
-}
-
-// Before a sprite is replaced, freed or drawn into, the draws that show it as it was.
-void ComposeBeforeSpritesChange() {
-    if (!pending_draws.empty()) ComposePendingDraws();
-}
-
-}  // namespace
-
-const std::uint32_t* FramebufferPixels() {
-    if (!screen_open) return nullptr;
-    ComposePendingDraws();
-    return back_buffer.data();
-}
-int FramebufferWidth() {
-    return screen_open ? screen_width : 0;
-}
-int FramebufferHeight() {
-    return screen_open ? screen_height : 0;
-}
-long FrameCount() {
-    return flips;
-}
-
-void OpenWindowedScreen(std::intptr_t window_handle, int, int, int width, int height, int, int,
-                        int) {
-    CloseScreenNow();
-    if (window_handle == 0 || width <= 0 || height <= 0) return;
-    if (!CurrentDevice().OpenScreen(width, height)) return;
-    screen_open = true;
-    screen_width = width;
-    screen_height = height;
-    back_buffer.assign(static_cast<std::size_t>(width) * height, 0);
-}
-
-void CloseScreenNow() {
-    // The screen goes, and what was to be drawn on it with it.
-    pending_draws.clear();
-    pending_clear = false;
-    FreeAllSpritesNow();
-    if (screen_open) CurrentDevice().CloseScreen();
-    screen_open = false;
-    screen_width = screen_height = 0;
-    back_buffer.clear();
-}
-
 void FreeAllSpritesNow() {
     ComposeBeforeSpritesChange();
     spare_sprites.clear();
@@ -244,27 +156,6 @@ void FreeAllSpritesNow() {
         if (sprite) spare_sprites.push_back(std::move(sprite));
     sprites.clear();
     drawing_target = nullptr;
-}
-
-void ClearScreen(std::uint32_t colour) {
-    if (TraceDrawsOn())
-        Trace("clear " + std::to_string(colour & 0xFF) + " " +
-              std::to_string((colour >> 8) & 0xFF) + " " + std::to_string((colour >> 16) & 0xFF));
-    if (!screen_open) return;
-    pending_draws.clear();
-    pending_clear = true;
-    pending_clear_colour = ToXrgb(colour);
-}
-
-void FlipBuffers() {
-    ++flips;
-    if (screen_open) {
-        const bool shown = CurrentDevice().ShowsFrame(flips);
-        if (shown) ComposePendingDraws();
-        CurrentDevice().Present(shown ? back_buffer.data() : nullptr, screen_width, screen_height,
-                                flips);
-    } else
-        CurrentDevice().Present(nullptr, 0, 0, flips);
 }
 
 void CreateSprite(int number, int width, int height, int mode) {
@@ -364,11 +255,10 @@ void DrawSpriteBlended(int number, int x, int y, int intensity) {
         Trace("draw " + std::to_string(number) + " " + std::to_string(x) + " " + std::to_string(y) +
               " " + std::to_string(intensity));
     const Sprite* s = Find(number);
-    if (!s || !screen_open) return;
+    if (!s || !ScreenOpen()) return;
     intensity = std::clamp(intensity, 0, 255);
     if (intensity == 0) return;
-    pending_draws.push_back({s, x, y, intensity});
-    if (pending_draws.size() >= kMostPendingDraws) ComposePendingDraws();
+    QueueSpriteDraw(*s, x, y, intensity);
 }
 
 void DrawSprite(int number, int x, int y) {
