@@ -4,7 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/window.h"
+
 class Mixer;
+
+// Thrown by a device when no window or renderer can be created at all: the game ends with this
+// message instead of running on invisibly.
+struct DisplayUnavailable {
+    std::string message;
+};
 
 class Device {
   public:
@@ -26,7 +34,8 @@ class Device {
         left = top = right = bottom = 0;
     }
     virtual void CloseWindow() = 0;
-    // The next event: 16 for the close request, another non-zero number for the rest, 0 none.
+    // The next event: kEventCloseWindow (window.h) for the close request, another non-zero
+    // number for the rest, 0 none.
     virtual int PollEvent() = 0;
 
     // The drawing surface: presented 1:1 from a 32-bit XRGB framebuffer.

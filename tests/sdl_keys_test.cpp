@@ -2,7 +2,10 @@
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/keyboard.h"
+#include "platform/sdl/scancodes.h"
 #include "platform/sdl/sdl_device.h"
 
 TEST(SdlKeys, ScancodesMapToSetOneCodesWithE0KeysAbove128) {
@@ -39,4 +42,14 @@ TEST(SdlKeys, ScancodesMapToSetOneCodesWithE0KeysAbove128) {
     for (const Case& c : cases)
         EXPECT_EQ(KeyCodeOfScancode(c.scancode), c.code) << "scancode " << c.scancode;
     EXPECT_EQ(KeyCodeOfScancode(SDL_SCANCODE_AUDIOPLAY), 0);
+}
+
+TEST(SdlKeys, EveryScancodeOfTheTableMapsToItsOwnCode) {
+    std::set<int> codes;
+    for (const ScancodeMapping& m : kScancodes) {
+        EXPECT_EQ(KeyCodeOfScancode(m.scancode), m.code) << "scancode " << m.scancode;
+        EXPECT_GT(m.code, 0);
+        EXPECT_LT(m.code, 256);
+        EXPECT_TRUE(codes.insert(m.code).second) << "code " << m.code << " twice";
+    }
 }

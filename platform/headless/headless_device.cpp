@@ -159,7 +159,7 @@ void HeadlessDevice::WindowPosition(int& x, int& y) {
 void HeadlessDevice::CloseWindow() {}
 
 int HeadlessDevice::PollEvent() {
-    return close_pending_ ? 16 : 0;
+    return close_pending_ ? kEventCloseWindow : 0;
 }
 
 bool HeadlessDevice::OpenScreen(int, int) {

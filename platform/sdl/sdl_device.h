@@ -5,12 +5,6 @@
 
 #include "platform/device.h"
 
-// Thrown when no window or renderer can be created at all: the game ends with this message
-// instead of running on invisibly.
-struct DisplayUnavailable {
-    std::string message;
-};
-
 // Brings SDL's video and events up; false, with the reason in message, when it cannot.
 bool StartSdlDevice(std::string& message);
 Device& SdlDevice();
