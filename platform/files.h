@@ -1,4 +1,6 @@
-// Numbered text files, one line at a time; the game uses file 0 for its hiscores.
+// Text files. The numbered files, one line at a time, are the platform's plain file service;
+// the game itself no longer calls them (the end path closes them, the tests use them). The
+// hiscore file goes through the safe forms below.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -21,7 +23,7 @@ void CloseFile(int number);
 std::string GetDataDirectory();
 void SetDataDirectory(const std::string& directory);
 
-// The hiscore file's safe forms (the loader and the writer use these instead of file 0).
+// The hiscore file's safe forms (the loader and the writer use these).
 // What a read found: the lines, or that something is there that cannot be read.
 struct FileLines {
     std::vector<std::string> lines;
@@ -34,7 +36,8 @@ struct FileLines {
 // own folder and never through a link. A file without read permission, a read error, a link
 // to nothing and anything that is not a regular file read as not readable, with no lines.
 FileLines ReadFileLines(const std::string& path, std::size_t max_bytes, bool create_missing);
-// The lines of ReadFileLines(path, max_bytes, true).
+// The lines of ReadFileLines(path, max_bytes, true); the tests' short form, the game itself
+// calls ReadFileLines.
 std::vector<std::string> ReadLinesFromFile(const std::string& path, std::size_t max_bytes);
 // Writes the lines, each followed by CR LF, to a temporary file beside the file, flushes and
 // syncs it, then renames it over the file, keeping the old file's mode. A link is followed:

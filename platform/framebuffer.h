@@ -1,4 +1,5 @@
-// The screen's back buffer as the backends and tests see it: 32-bit XRGB, row by row.
+// The screen's back buffer as the backends and tests see it: 32-bit XRGB, row by row; kept in
+// screen.cpp. The game itself never reads it.
 #pragma once
 #include <cstdint>
 

@@ -19,5 +19,6 @@ void OpenWindowedScreen(std::intptr_t window_handle, int x, int y, int width, in
 void ClearScreen(std::uint32_t colour);
 // Shows the back buffer; the frame's one wait, paced to 60 frames a second.
 void FlipBuffers();
-// The number of FlipBuffers calls so far.
+// The number of FlipBuffers calls so far: the trace and the runner read it, the game itself
+// does not.
 long FrameCount();

@@ -1,7 +1,8 @@
 // Text and number helpers. A text is a run of UTF-16 code units, held as UTF-8 (a lone half of
 // a surrogate pair in its three-byte form); positions are 1-based, and positions, lengths and
 // character codes count the units: a character beyond U+FFFF is two. The game's own texts are
-// plain ASCII.
+// plain ASCII. GetRightPart and JoinCharCodes are kept with the other helpers though the game
+// itself does not call them.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -18,7 +19,7 @@ int GetCharCode(const std::string& text);
 // The one-unit text of the code's low 16 bits; code 0 gives "".
 std::string MakeCharString(int code);
 // The one-unit texts of the codes joined in one expression: a code 0 ends the joined text
-// there, losing it and every unit after it (the hiscore names rely on it).
+// there, losing it and every unit after it.
 std::string JoinCharCodes(std::initializer_list<int> codes);
 // Decimal digits, "-" in front of a negative value.
 std::string FormatInteger(std::int64_t value);
