@@ -33,6 +33,7 @@
 
 #include "platform/random.h"
 #include "platform/trace.h"
+#include "shell/game_state.h"
 #include "stages/stage_state.h"
 
 // ---- The clean slate (tests/kit.cpp) ------------------------------------------------------
@@ -287,33 +288,32 @@ inline std::string WalkIntoTheHole(int hole_x) {
 // A screen and every sprite at its catalogue size, as the title menu leaves them.
 void BringUpSprites();
 
+// The trace lines made while `step` runs that hold `marker` (" sound "), from after it on.
+template <typename Step>
+std::vector<std::string> TraceDuring(Step step, const std::string& marker, bool with_draws) {
+    std::vector<std::string> found;
+    SetTraceSink(
+        [&](const std::string& line) {
+            const auto at = line.find(marker);
+            if (at != std::string::npos) found.push_back(line.substr(at + marker.size()));
+        },
+        with_draws);
+    step();
+    SetTraceSink(nullptr, false);
+    return found;
+}
+
 // The sound calls made while `step` runs, as "load 6", "volume 6 20", "play 6".
 template <typename Step>
 std::vector<std::string> SoundsOf(Step step) {
-    std::vector<std::string> sounds;
-    SetTraceSink(
-        [&](const std::string& line) {
-            const auto at = line.find(" sound ");
-            if (at != std::string::npos) sounds.push_back(line.substr(at + 7));
-        },
-        false);
-    step();
-    SetTraceSink(nullptr, false);
-    return sounds;
+    return TraceDuring(step, " sound ", false);
 }
 
 // The draws made while `step` runs, as "SPRITE x y intensity" with the sprite named.
 template <typename Step>
 std::vector<std::string> DrawsOf(Step step) {
-    std::vector<std::string> draws;
-    SetTraceSink(
-        [&](const std::string& line) {
-            const auto at = line.find(" draw ");
-            if (at != std::string::npos) draws.push_back(NamedDraw(line.substr(at + 6)));
-        },
-        true);
-    step();
-    SetTraceSink(nullptr, false);
+    std::vector<std::string> draws = TraceDuring(step, " draw ", true);
+    for (std::string& draw : draws) draw = NamedDraw(draw);
     return draws;
 }
 
@@ -327,6 +327,18 @@ inline std::string Lines(const std::vector<std::string>& lines) {
     std::string joined;
     for (const std::string& line : lines) joined += line + "\n";
     return joined;
+}
+
+// Draws from the generator what every stage's set-up draws first and checks the stored values:
+// the enemies' costume (drawn again while it names ChosenCharacter's own), then the frames of
+// the three timed events.
+inline void ExpectCostumeAndTimedEventsDrawn() {
+    int roll;
+    do roll = RandomBetween(10, 1);
+    while ((roll == 10 ? 1 : roll + 1) == ChosenCharacter);
+    ASSERT_EQ(EnemyCostumeRoll, roll);
+    for (int i = 1; i <= kTimedEvents; ++i)
+        ASSERT_EQ(TimedEventFrame[i], RandomBetween(5500, 500)) << "timed event " << i;
 }
 
 // Draws from the generator what the set-up drew for the five bottles, then the five bonus

@@ -123,11 +123,7 @@ TEST(Stage1SetUp, DrawsItsRandomNumbersInTheirOrder) {
         SetUpStage1();
         const int next_after_set_up = RandomBetween(1000000, 0);
         ReseedRandom(seed);
-        int roll;
-        do roll = RandomBetween(10, 1);
-        while (roll == 4);
-        ASSERT_EQ(EnemyCostumeRoll, roll) << seed;
-        for (int i = 1; i <= 3; ++i) ASSERT_EQ(TimedEventFrame[i], RandomBetween(5500, 500));
+        ASSERT_NO_FATAL_FAILURE(ExpectCostumeAndTimedEventsDrawn()) << "seed " << seed;
         std::int32_t x, y;
         place(x, y, HoleRuleAccepts);
         ASSERT_EQ(HoleX, x) << seed;

@@ -159,11 +159,7 @@ TEST(WalledYard, TheSetUpDrawsItsRandomNumbersInTheirOrder) {
         ReseedRandom(seed);
         SetUpStage4();
         ReseedRandom(seed);
-        int roll;
-        do roll = RandomBetween(10, 1);
-        while (roll == 2);
-        ASSERT_EQ(EnemyCostumeRoll, roll) << seed;
-        for (int i = 1; i <= 3; ++i) ASSERT_EQ(TimedEventFrame[i], RandomBetween(5500, 500));
+        ASSERT_NO_FATAL_FAILURE(ExpectCostumeAndTimedEventsDrawn()) << "seed " << seed;
         for (int i = 1; i <= 5; ++i) {
             ASSERT_EQ(SceneryFX[i], RandomBetween(689, 45)) << "pebbles " << i;
             ASSERT_EQ(SceneryFY[i], i <= 2 ? RandomBetween(230, 50) : RandomBetween(480, 295));

@@ -179,11 +179,7 @@ TEST(StoneField, TheSetUpDrawsItsRandomNumbersInTheirOrder) {
         ReseedRandom(seed);
         SetUpStage5();
         ReseedRandom(seed);
-        int roll;
-        do roll = RandomBetween(10, 1);
-        while (roll == 9);
-        ASSERT_EQ(EnemyCostumeRoll, roll) << seed;
-        for (int i = 1; i <= 3; ++i) ASSERT_EQ(TimedEventFrame[i], RandomBetween(5500, 500));
+        ASSERT_NO_FATAL_FAILURE(ExpectCostumeAndTimedEventsDrawn()) << "seed " << seed;
         std::int32_t cross_x[kCrosses + 1], cross_y[kCrosses + 1];
         for (int attempt = 1;; ++attempt) {
             bool clear = true;
