@@ -87,6 +87,8 @@ std::int32_t VolumeLevelHundredths(int volume);
 // The amplitude factor a volume plays at: 10^(level / 20), 0 for volume 0.
 double VolumeGain(int volume);
 
+// ---- The loaders and the test views, with the numbered sounds in sound.cpp ----
+
 // The WAVE images taken: 1 to 8 channels at 1 to 384000 frames a second.
 inline constexpr std::uint32_t kMostWaveRate = 384000;
 inline constexpr std::uint16_t kMostWaveChannels = 8;
