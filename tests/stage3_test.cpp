@@ -286,6 +286,12 @@ struct Draw {
     int sprite, x, y, intensity;
 };
 
+// A draw as "SPRITE x y intensity", the sprite named, for readable failures.
+std::string Named(const Draw& d) {
+    return SpriteName(d.sprite) + " " + std::to_string(d.x) + " " + std::to_string(d.y) + " " +
+           std::to_string(d.intensity);
+}
+
 std::vector<Draw> DrawsOfSprites(const HeadlessRun& run, std::set<int> sprites) {
     static const std::regex re(R"((\d+) draw (-?\d+) (-?\d+) (-?\d+) (-?\d+))");
     std::vector<Draw> draws;
@@ -336,15 +342,13 @@ TEST(Stage3Run, TheIslandIsLaidDownBackToFrontInTheFirstDrawnFrame) {
     for (int t = 1; t <= 5; ++t) {
         for (int y : {0, 528}) {
             const Draw d = next();
-            EXPECT_EQ(std::vector<int>({d.sprite, d.x, d.y, d.intensity}),
-                      std::vector<int>({SPR_WATER, 160 * t - 160, y, 255}));
+            EXPECT_EQ(Named(d), Named({81, SPR_WATER, 160 * t - 160, y, 255}));
         }
     }
     for (int t = 1; t <= 16; ++t) {
         for (int x : {760, -119}) {
             const Draw d = next();
-            EXPECT_EQ(std::vector<int>({d.sprite, d.x, d.y, d.intensity}),
-                      std::vector<int>({SPR_WATER, x, 32 * t, 255}));
+            EXPECT_EQ(Named(d), Named({81, SPR_WATER, x, 32 * t, 255}));
         }
     }
     for (int s = 0; s < 9; ++s) EXPECT_EQ(next().intensity, 205);
@@ -355,10 +359,8 @@ TEST(Stage3Run, TheIslandIsLaidDownBackToFrontInTheFirstDrawnFrame) {
         EXPECT_EQ(d.intensity, 2);
     }
     const Draw head = next(), pebbles = next();
-    EXPECT_EQ(std::vector<int>({head.sprite, head.x, head.y, head.intensity}),
-              std::vector<int>({SPR_STONE_HEAD, 380, 228, 254}));
-    EXPECT_EQ(std::vector<int>({pebbles.sprite, pebbles.x, pebbles.y, pebbles.intensity}),
-              std::vector<int>({SPR_PEBBLES, 407, 298, 240}));
+    EXPECT_EQ(Named(head), "STONE_HEAD 380 228 254");
+    EXPECT_EQ(Named(pebbles), "PEBBLES 407 298 240");
     // Top with bottom, then left with right.
     for (int r = 0; r < 15; ++r) {
         EXPECT_LE(next().y, 15);
