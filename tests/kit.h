@@ -196,9 +196,17 @@ inline std::vector<std::string> DrawsOfFrame(const HeadlessRun& run, long frame)
 }
 
 // True when frame F drew "sprite x y intensity".
-inline bool Drew(const HeadlessRun& run, long frame, const std::string& draw) {
+// A failure names the sprites: what was looked for and everything the frame drew.
+inline ::testing::AssertionResult Drew(const HeadlessRun& run, long frame,
+                                       const std::string& draw) {
     const std::vector<std::string> draws = DrawsOfFrame(run, frame);
-    return std::find(draws.begin(), draws.end(), draw) != draws.end();
+    const bool found = std::find(draws.begin(), draws.end(), draw) != draws.end();
+    ::testing::AssertionResult result =
+        found ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+    result << "frame " << frame << (found ? " drew " : " did not draw ") << NamedDraw(draw)
+           << "; it drew:";
+    for (const std::string& d : draws) result << "\n  " << NamedDraw(d);
+    return result;
 }
 
 // The frame of the first line whose event starts with the text; -1 when none.
