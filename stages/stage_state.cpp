@@ -1,33 +1,7 @@
 // The stages' shared state: its storage, its start values and its list of names.
 #include "stages/stage_state.h"
 
-#define STATE(type, name, start) type name = start;
-#define STATE_ARRAY(type, name, count, start) type name[count];
-#include "stages/stage_state_list.h"
-#undef STATE
-#undef STATE_ARRAY
-
-namespace {
-
-#define STATE(type, name, start) {#name, StateTypeOf<type>(), &name, 1},
-#define STATE_ARRAY(type, name, count, start) {#name, StateTypeOf<type>(), name, count},
-const StateVar kStageVars[] = {
-#include "stages/stage_state_list.h"
-};
-#undef STATE
-#undef STATE_ARRAY
-
-}  // namespace
-
-std::span<const StateVar> StageStateVars() {
-    return kStageVars;
-}
-
-void ResetStageState() {
-#define STATE(type, name, start) name = start;
-#define STATE_ARRAY(type, name, count, start) \
-    for (type & element : name) element = start;
-#include "stages/stage_state_list.h"
-#undef STATE
-#undef STATE_ARRAY
-}
+#define STATE_LIST "stages/stage_state_list.h"
+#define STATE_TABLE StageStateVars
+#define STATE_RESET ResetStageState
+#include "shell/state_storage.inc"
