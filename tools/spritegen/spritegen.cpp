@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -101,9 +102,10 @@ std::uint8_t LetteringGrey(int coverage) {
     return static_cast<std::uint8_t>(104 + (151 * step + 7) / 14);
 }
 
-// Lays white coverage of an A8 surface onto a picture at (ox, oy), keeping what is there
-// where the coverage is below the cut.
-void StampLettering(cairo_surface_t* a8, Picture& pic, int ox, int oy) {
+// Lays the coverage of an A8 surface onto a picture at (ox, oy): a pixel whose coverage the
+// rule gives a grey for turns that grey, every other pixel keeps what is there.
+template <typename GreyOf>
+void StampCoverage(cairo_surface_t* a8, Picture& pic, int ox, int oy, GreyOf grey_of) {
     cairo_surface_flush(a8);
     const int w = cairo_image_surface_get_width(a8);
     const int h = cairo_image_surface_get_height(a8);
@@ -111,32 +113,29 @@ void StampLettering(cairo_surface_t* a8, Picture& pic, int ox, int oy) {
     const unsigned char* data = cairo_image_surface_get_data(a8);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const int c = data[y * stride + x];
             const int px = ox + x, py = oy + y;
-            if (c < kLetteringCut || px < 0 || py < 0 || px >= pic.width || py >= pic.height)
-                continue;
+            const std::optional<std::uint8_t> grey = grey_of(data[y * stride + x]);
+            if (!grey || px < 0 || py < 0 || px >= pic.width || py >= pic.height) continue;
             std::uint8_t* p = pic.At(px, py);
-            p[0] = p[1] = p[2] = LetteringGrey(c);
+            p[0] = p[1] = p[2] = *grey;
         }
+}
+
+// The lettering greys, from the cut up; below the cut the picture shows through.
+void StampLettering(cairo_surface_t* a8, Picture& pic, int ox, int oy) {
+    StampCoverage(a8, pic, ox, oy, [](int c) -> std::optional<std::uint8_t> {
+        if (c < kLetteringCut) return std::nullopt;
+        return LetteringGrey(c);
+    });
 }
 
 // Hard-edged white lettering (the credits page): a pixel at least half covered is white
 // (255, 255, 255), every other pixel keeps what is there.
 void StampWhite(cairo_surface_t* a8, Picture& pic, int ox, int oy) {
-    cairo_surface_flush(a8);
-    const int w = cairo_image_surface_get_width(a8);
-    const int h = cairo_image_surface_get_height(a8);
-    const int stride = cairo_image_surface_get_stride(a8);
-    const unsigned char* data = cairo_image_surface_get_data(a8);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int px = ox + x, py = oy + y;
-            if (data[y * stride + x] < 128 || px < 0 || py < 0 || px >= pic.width ||
-                py >= pic.height)
-                continue;
-            std::uint8_t* p = pic.At(px, py);
-            p[0] = p[1] = p[2] = 255;
-        }
+    StampCoverage(a8, pic, ox, oy, [](int c) -> std::optional<std::uint8_t> {
+        if (c < 128) return std::nullopt;
+        return 255;
+    });
 }
 
 using LetteringStamp = void (*)(cairo_surface_t*, Picture&, int, int);
