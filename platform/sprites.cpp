@@ -4,9 +4,14 @@
 #include "platform/sprites.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/device.h"
 #include "platform/framebuffer.h"
@@ -85,9 +90,72 @@ void RebuildRuns(Sprite& sprite) {
 
 // result = (intensity * sprite + (255 - intensity) * beneath) / 255 for every colour byte of
 // `count` pixels. For v up to 255 * 255, v / 255 is exactly (v + 1 + (v >> 8)) >> 8, which
-// fits 16 bits: the blocks of four and of two pixels become vector code (where the unused top
-// byte, 0 on both sides, stays 0), and a last odd pixel takes its colours in 16-bit lanes of
-// one 64-bit word.
+// fits 16 bits.
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes. Most runs are short (lettering averages nine pixels),
+// so a run's last four pixels are one block overlapping the ones before it, computed from the
+// screen as it was, and a run under four pixels loads and stores only its own bytes. The unused
+// top byte, 0 on both sides, stays 0.
+__m128i BlendFour(__m128i beneath, __m128i sprite, __m128i mix, __m128i keep) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    auto half = [&](__m128i b, __m128i s) {
+        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(s, mix), _mm_mullo_epi16(b, keep));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    return _mm_packus_epi16(
+        half(_mm_unpacklo_epi8(beneath, zero), _mm_unpacklo_epi8(sprite, zero)),
+        half(_mm_unpackhi_epi8(beneath, zero), _mm_unpackhi_epi8(sprite, zero)));
+}
+
+int LoadWord(const std::uint8_t* p) {
+    std::int32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+void StoreWord(std::uint8_t* p, int word) {
+    std::memcpy(p, &word, sizeof word);
+}
+
+__m128i LoadPixels(const std::uint8_t* p, std::size_t count) {
+    if (count == 1) return _mm_cvtsi32_si128(LoadWord(p));
+    const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    if (count == 2) return two;
+    return _mm_unpacklo_epi64(two, _mm_cvtsi32_si128(LoadWord(p + 8)));
+}
+
+void StorePixels(std::uint8_t* p, __m128i v, std::size_t count) {
+    if (count == 1) {
+        StoreWord(p, _mm_cvtsi128_si32(v));
+        return;
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    if (count == 3) StoreWord(p + 8, _mm_cvtsi128_si32(_mm_unpackhi_epi64(v, v)));
+}
+
+void BlendRun(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, std::size_t count,
+              std::uint32_t intensity) {
+    const __m128i mix = _mm_set1_epi16(static_cast<short>(intensity));
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - intensity));
+    if (count < 4) {
+        const __m128i mixed = BlendFour(LoadPixels(dst, count), LoadPixels(src, count), mix, keep);
+        StorePixels(dst, mixed, count);
+        return;
+    }
+    const std::size_t tail = (count - 4) * 4;
+    const __m128i tail_mixed =
+        BlendFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + tail)),
+                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + tail)), mix, keep);
+    for (std::size_t at = 0; at < tail; at += 16) {
+        const __m128i beneath = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + at));
+        const __m128i sprite = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
+                         BlendFour(beneath, sprite, mix, keep));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + tail), tail_mixed);
+}
+#else
 void BlendRun(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, std::size_t count,
               std::uint32_t intensity) {
     const std::uint16_t keep = static_cast<std::uint16_t>(255 - intensity);
@@ -116,6 +184,7 @@ void BlendRun(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, 
         dst[at + 2] = static_cast<std::uint8_t>(v >> 32);
     }
 }
+#endif
 
 }  // namespace
 

@@ -87,7 +87,7 @@ void BM_HelpPageFrame(benchmark::State& state) {
     ReportCopies(state, start);
 }
 BENCHMARK(BM_HelpPageFrame)
-    ->ArgsProduct({{0, 1}, {128, 255}})
+    ->ArgsProduct({{0, 1}, {1, 128, 254, 255}})
     ->ArgNames({"credits", "intensity"})
     ->Unit(benchmark::kMicrosecond);
 
