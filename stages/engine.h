@@ -1,20 +1,14 @@
 // The machinery the five stages share. Each stage keeps one constant StageTable of its numbers
-// and small functions of its own; its RunStageN spells out its set-up and its frame steps as
-// calls of the plain functions below, in its own order, so it reads like its list of steps.
+// and small functions of its own, and one StageLoop of its set-up, draw rows, field steps and
+// contact tests; its RunStageN hands that to RunStageLoop, the one frame loop of play, whose
+// steps A to N (stage_frame.cpp) are the plain functions below and the stage's own hooks.
 // Everything works on the one shared state (shell/game_state.h, stages/stage_state.h).
-//
-// A frame, as every RunStageN lists it, the draw rows, field steps and contact tests being the
-// stage's own:
-//   A DrainWindowEvents, B ClearToBackground, C DrawStageN (while FieldHidden is 0),
-//   D FlipBuffers, E StepStageNField (while Paused is 0), F ReadKeyboard, ReadMoveKeys,
-//   FireBolt, LeaveOrTogglePause, G TestStageNContacts, H FadeOutAfterLastLife, TimeRanOut,
-//   I MakeStatusTexts, J UpdateHiscorePlace, K SetPlayTitle, L AdvanceStageClock,
-//   M FadeStageMusic, N StoreWindowPosition.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "shell/frame_steps.h"
+#include "shell/screens.h"
 #include "stages/stage_state.h"
 
 // Where a bolt not in flight is parked, in x and in y: far off the screen, where no test meets it.
@@ -87,6 +81,23 @@ struct StageTable {
     // Runs last in the end of a death (stage 3 resets its snails); may be null.
     void (*after_death_end)();
 };
+
+// A stage's own steps in the frame loop, and where its time-out leads.
+struct StageLoop {
+    const StageTable* table;
+    void (*set_up)();         // runs once, before the first frame
+    void (*draw)();           // C: the field's draw rows, while FieldHidden is 0
+    void (*step_field)();     // E: everything that moves, while Paused is 0
+    void (*test_contacts)();  // G: runs also while paused
+    // H: runs when the time units have run out, before the hand-over (stage 5's bonus for the
+    // next round); may be null.
+    void (*at_time_out)();
+    Routine after_time_out;  // the routine the time-out hands over to
+};
+
+// Sets the stage up and runs its frames until Esc (the title menu), the fade-out after the last
+// life (the game-over screen) or the time-out (the loop's after_time_out) ends it.
+Routine RunStageLoop(const StageLoop& loop);
 
 // ---- Characters -----------------------------------------------------------------------------
 

@@ -2,9 +2,7 @@
 #include "stages/stage1.h"
 #include "assets/sound_catalogue.h"
 #include "assets/sprite_catalogue.h"
-#include "platform/keyboard.h"
 #include "platform/random.h"
-#include "platform/screen.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"
 #include "stages/engine.h"
@@ -271,26 +269,16 @@ void TestStage1Contacts() {
     TakeBonusItems();
 }
 
+const StageLoop kStage1Loop = {
+    .table = &kStage1,
+    .set_up = SetUpStage1,
+    .draw = DrawStage1,
+    .step_field = StepStage1Field,
+    .test_contacts = TestStage1Contacts,
+    .at_time_out = nullptr,
+    .after_time_out = Routine::RunStage2,
+};
+
 Routine RunStage1() {
-    SetUpStage1();
-    for (;;) {
-        DrainWindowEvents();                 // A
-        ClearToBackground();                 // B
-        if (FieldHidden == 0) DrawStage1();  // C
-        FlipBuffers();                       // D
-        if (Paused == 0) StepStage1Field();  // E
-        ReadKeyboard();                      // F
-        ReadMoveKeys();
-        FireBolt();
-        if (LeaveOrTogglePause(kStage1)) return Routine::RunTitleMenu;
-        TestStage1Contacts();                                            // G
-        if (FadeOutAfterLastLife(kStage1)) return Routine::RunGameOver;  // H
-        if (TimeRanOut()) return Routine::RunStage2;
-        MakeStatusTexts();        // I
-        UpdateHiscorePlace();     // J
-        SetPlayTitle();           // K
-        AdvanceStageClock();      // L
-        FadeStageMusic(kStage1);  // M
-        StoreWindowPosition();    // N
-    }
+    return RunStageLoop(kStage1Loop);
 }

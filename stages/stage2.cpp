@@ -1,10 +1,8 @@
-// Stage 2 of play, the hedge garden: set-up and frame loop on the shared engine.
+// Stage 2 of play, the hedge garden: set-up and frame steps on the shared engine.
 #include "stages/stage2.h"
 
 #include "assets/sound_catalogue.h"
 #include "assets/sprite_catalogue.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
 #include "shell/game_state.h"
 #include "stages/pickup_tables.h"
 #include "stages/stage_routines.h"
@@ -123,26 +121,16 @@ void TestStage2Contacts() {
 
 }  // namespace
 
+const StageLoop kStage2Loop = {
+    .table = &kStage2,
+    .set_up = SetUpStage2,
+    .draw = DrawStage2,
+    .step_field = StepStage2Field,
+    .test_contacts = TestStage2Contacts,
+    .at_time_out = nullptr,
+    .after_time_out = Routine::RunStage3,
+};
+
 Routine RunStage2() {
-    SetUpStage2();
-    for (;;) {
-        DrainWindowEvents();                 // A
-        ClearToBackground();                 // B
-        if (FieldHidden == 0) DrawStage2();  // C
-        FlipBuffers();                       // D
-        if (Paused == 0) StepStage2Field();  // E
-        ReadKeyboard();                      // F
-        ReadMoveKeys();
-        FireBolt();
-        if (LeaveOrTogglePause(kStage2)) return Routine::RunTitleMenu;
-        TestStage2Contacts();                                            // G
-        if (FadeOutAfterLastLife(kStage2)) return Routine::RunGameOver;  // H
-        if (TimeRanOut()) return Routine::RunStage3;
-        MakeStatusTexts();        // I
-        UpdateHiscorePlace();     // J
-        SetPlayTitle();           // K
-        AdvanceStageClock();      // L
-        FadeStageMusic(kStage2);  // M
-        StoreWindowPosition();    // N
-    }
+    return RunStageLoop(kStage2Loop);
 }

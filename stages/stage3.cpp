@@ -5,9 +5,7 @@
 #include "stages/stage3.h"
 #include "assets/sound_catalogue.h"
 #include "assets/sprite_catalogue.h"
-#include "platform/keyboard.h"
 #include "platform/random.h"
-#include "platform/screen.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"
 #include "stages/engine.h"
@@ -136,26 +134,16 @@ void TestStage3Contacts() {
 
 }  // namespace
 
+const StageLoop kStage3Loop = {
+    .table = &kStage3,
+    .set_up = SetUpStage3,
+    .draw = DrawStage3,
+    .step_field = StepStage3Field,
+    .test_contacts = TestStage3Contacts,
+    .at_time_out = nullptr,
+    .after_time_out = Routine::RunStage4,
+};
+
 Routine RunStage3() {
-    SetUpStage3();
-    for (;;) {
-        DrainWindowEvents();                 // A
-        ClearToBackground();                 // B
-        if (FieldHidden == 0) DrawStage3();  // C
-        FlipBuffers();                       // D
-        if (Paused == 0) StepStage3Field();  // E
-        ReadKeyboard();                      // F
-        ReadMoveKeys();
-        FireBolt();
-        if (LeaveOrTogglePause(kStage3)) return Routine::RunTitleMenu;
-        TestStage3Contacts();                                            // G
-        if (FadeOutAfterLastLife(kStage3)) return Routine::RunGameOver;  // H
-        if (TimeRanOut()) return Routine::RunStage4;
-        MakeStatusTexts();        // I
-        UpdateHiscorePlace();     // J
-        SetPlayTitle();           // K
-        AdvanceStageClock();      // L
-        FadeStageMusic(kStage3);  // M
-        StoreWindowPosition();    // N
-    }
+    return RunStageLoop(kStage3Loop);
 }

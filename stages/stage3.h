@@ -1,5 +1,6 @@
 // Stage 3, the island: its own pieces beside the shared stage engine. RunStage3
-// (stages/stage_routines.h) spells out the frame; these are the steps only the island has.
+// (stages/stage_routines.h) runs them in the shared frame loop; these are the steps only the
+// island has.
 #pragma once
 #include <cstdint>
 

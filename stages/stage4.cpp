@@ -4,9 +4,7 @@
 
 #include "assets/sound_catalogue.h"
 #include "assets/sprite_catalogue.h"
-#include "platform/keyboard.h"
 #include "platform/random.h"
-#include "platform/screen.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"
 #include "stages/engine.h"
@@ -207,26 +205,16 @@ void TestStage4Contacts() {
     TakeBonusItems();
 }
 
+const StageLoop kStage4Loop = {
+    .table = &kStage4,
+    .set_up = SetUpStage4,
+    .draw = DrawStage4,
+    .step_field = StepStage4Field,
+    .test_contacts = TestStage4Contacts,
+    .at_time_out = nullptr,
+    .after_time_out = Routine::RunStage5,
+};
+
 Routine RunStage4() {
-    SetUpStage4();
-    for (;;) {
-        DrainWindowEvents();                 // A
-        ClearToBackground();                 // B
-        if (FieldHidden == 0) DrawStage4();  // C
-        FlipBuffers();                       // D
-        if (Paused == 0) StepStage4Field();  // E
-        ReadKeyboard();                      // F
-        ReadMoveKeys();
-        FireBolt();
-        if (LeaveOrTogglePause(kStage4)) return Routine::RunTitleMenu;
-        TestStage4Contacts();                                            // G
-        if (FadeOutAfterLastLife(kStage4)) return Routine::RunGameOver;  // H
-        if (TimeRanOut()) return Routine::RunStage5;
-        MakeStatusTexts();        // I
-        UpdateHiscorePlace();     // J
-        SetPlayTitle();           // K
-        AdvanceStageClock();      // L
-        FadeStageMusic(kStage4);  // M
-        StoreWindowPosition();    // N
-    }
+    return RunStageLoop(kStage4Loop);
 }

@@ -6,9 +6,7 @@
 
 #include "assets/sound_catalogue.h"
 #include "assets/sprite_catalogue.h"
-#include "platform/keyboard.h"
 #include "platform/random.h"
-#include "platform/screen.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"
 #include "stages/engine.h"
@@ -178,29 +176,16 @@ void TestStage5Contacts() {
     TakeBonusItems();
 }
 
+const StageLoop kStage5Loop = {
+    .table = &kStage5,
+    .set_up = SetUpStage5,
+    .draw = DrawStage5,
+    .step_field = StepStage5Field,
+    .test_contacts = TestStage5Contacts,
+    .at_time_out = GiveCycleBonus,
+    .after_time_out = Routine::RunStage1,
+};
+
 Routine RunStage5() {
-    SetUpStage5();
-    for (;;) {
-        DrainWindowEvents();                 // A
-        ClearToBackground();                 // B
-        if (FieldHidden == 0) DrawStage5();  // C
-        FlipBuffers();                       // D
-        if (Paused == 0) StepStage5Field();  // E
-        ReadKeyboard();                      // F
-        ReadMoveKeys();
-        FireBolt();
-        if (LeaveOrTogglePause(kStage5)) return Routine::RunTitleMenu;
-        TestStage5Contacts();                                            // G
-        if (FadeOutAfterLastLife(kStage5)) return Routine::RunGameOver;  // H
-        if (TimeRanOut()) {
-            GiveCycleBonus();
-            return Routine::RunStage1;
-        }
-        MakeStatusTexts();        // I
-        UpdateHiscorePlace();     // J
-        SetPlayTitle();           // K
-        AdvanceStageClock();      // L
-        FadeStageMusic(kStage5);  // M
-        StoreWindowPosition();    // N
-    }
+    return RunStageLoop(kStage5Loop);
 }

@@ -1,4 +1,4 @@
-// The spine every stage shares: the run's counters, the background fades, the
+// The spine every stage shares: the frame loop, the run's counters, the background fades, the
 // pause and Esc keys, the end tests and the countdown of time units.
 #include <algorithm>
 
@@ -129,4 +129,32 @@ void AddToScore(std::int32_t points) {
 void AdvanceStageClock() {
     FrameCounter += FrameStep;
     TimeLeft = TimeBase - TruncateToInteger(FrameCounter * kTimeUnitsPerFrame + kTimeUnitsOffset);
+}
+
+Routine RunStageLoop(const StageLoop& loop) {
+    const StageTable& stage = *loop.table;
+    loop.set_up();
+    for (;;) {
+        DrainWindowEvents();                 // A
+        ClearToBackground();                 // B
+        if (FieldHidden == 0) loop.draw();   // C
+        FlipBuffers();                       // D
+        if (Paused == 0) loop.step_field();  // E
+        ReadKeyboard();                      // F
+        ReadMoveKeys();
+        FireBolt();
+        if (LeaveOrTogglePause(stage)) return Routine::RunTitleMenu;
+        loop.test_contacts();                                          // G
+        if (FadeOutAfterLastLife(stage)) return Routine::RunGameOver;  // H
+        if (TimeRanOut()) {
+            if (loop.at_time_out) loop.at_time_out();
+            return loop.after_time_out;
+        }
+        MakeStatusTexts();      // I
+        UpdateHiscorePlace();   // J
+        SetPlayTitle();         // K
+        AdvanceStageClock();    // L
+        FadeStageMusic(stage);  // M
+        StoreWindowPosition();  // N
+    }
 }
