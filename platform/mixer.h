@@ -86,27 +86,3 @@ Mixer& TheMixer();
 std::int32_t VolumeLevelHundredths(int volume);
 // The amplitude factor a volume plays at: 10^(level / 20), 0 for volume 0.
 double VolumeGain(int volume);
-
-// ---- The loaders and the test views, with the numbered sounds in sound.cpp ----
-
-// The WAVE images taken: 1 to 8 channels at 1 to 384000 frames a second.
-inline constexpr std::uint32_t kMostWaveRate = 384000;
-inline constexpr std::uint16_t kMostWaveChannels = 8;
-// Parses a RIFF WAVE image of PCM samples. False, with out untouched, on anything malformed.
-bool ParseWave(const std::uint8_t* data, std::size_t size, SoundData& out);
-// Decodes a whole Ogg Vorbis stream of exactly size bytes, at most max_bytes of samples, with
-// the same samples as one pass from start to end. A seekable single-link stream is cut into
-// ranges decoded side by side by up to `workers` threads (0: one per core, at most 16), all
-// joined before it returns.
-bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out,
-               std::size_t max_bytes = 64000000, unsigned workers = 0);
-
-// Checks an Ogg Vorbis stream as DecodeOgg would take it and measures its length, without
-// keeping any samples.
-bool MeasureOgg(const std::uint8_t* data, std::size_t size, SoundData& out,
-                std::size_t max_bytes = 64000000);
-
-// Test views of a numbered sound; false (or null) when the number holds none.
-bool SoundState(int number, bool& playing, double& position, int& volume,
-                std::size_t& sample_count);
-std::shared_ptr<const SoundData> SoundSamples(int number);

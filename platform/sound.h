@@ -1,6 +1,7 @@
 // Numbered sounds loaded from memory (RIFF WAVE copied, Ogg Vorbis decoded whole), played once.
 #pragma once
 #include <cstddef>
+#include <memory>
 
 // Loads RIFF WAVE data (size unused) or an Ogg Vorbis stream of exactly size bytes. The old
 // sound under the number is replaced only when the new one loaded completely.
@@ -11,3 +12,9 @@ void SetSoundVolume(int number, int volume);
 void PlaySound(int number);
 // Stops the sound and puts it back to its start.
 void StopSound(int number);
+
+// Test views of a numbered sound; false (or null) when the number holds none.
+struct SoundData;
+bool SoundState(int number, bool& playing, double& position, int& volume,
+                std::size_t& sample_count);
+std::shared_ptr<const SoundData> SoundSamples(int number);

@@ -15,6 +15,7 @@
 #include "platform/lifecycle.h"
 #include "platform/mixer.h"
 #include "platform/sound.h"
+#include "platform/sound_loading.h"
 #include "tests/plain_ogg.h"
 
 namespace {

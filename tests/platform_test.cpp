@@ -24,6 +24,7 @@
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
+#include "platform/sound_loading.h"
 #include "platform/sprites.h"
 #include "platform/text.h"
 #include "platform/trace.h"

@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/mixer.h"
+#include "platform/sound_loading.h"
 #include "shell/game_state.h"
 #include "shell/hiscore_file.h"
 #include "shell/screens.h"

@@ -1,0 +1,31 @@
+// The loaders behind the numbered sounds (sound.h): RIFF WAVE images copied, Ogg Vorbis streams
+// decoded whole from memory into the samples the mixer plays.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/mixer.h"
+
+// The WAVE images taken: 1 to 8 channels at 1 to 384000 frames a second.
+inline constexpr std::uint32_t kMostWaveRate = 384000;
+inline constexpr std::uint16_t kMostWaveChannels = 8;
+// Parses a RIFF WAVE image of PCM samples. False, with out untouched, on anything malformed.
+bool ParseWave(const std::uint8_t* data, std::size_t size, SoundData& out);
+// The samples of the WAVE image at data (size 0: as long as its header says, else at most size
+// bytes): held itself when it holds exactly those samples, else a new copy; null when the
+// image is malformed.
+std::shared_ptr<const SoundData> LoadWave(const std::uint8_t* data, std::size_t size,
+                                          const std::shared_ptr<const SoundData>& held);
+
+// Decodes a whole Ogg Vorbis stream of exactly size bytes, at most max_bytes of samples, with
+// the same samples as one pass from start to end. A seekable single-link stream is cut into
+// ranges decoded side by side by up to `workers` threads (0: one per core, at most 16), all
+// joined before it returns.
+bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out,
+               std::size_t max_bytes = 64000000, unsigned workers = 0);
+
+// Checks an Ogg Vorbis stream as DecodeOgg would take it and measures its length, without
+// keeping any samples.
+bool MeasureOgg(const std::uint8_t* data, std::size_t size, SoundData& out,
+                std::size_t max_bytes = 64000000);
