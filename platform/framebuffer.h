@@ -5,5 +5,3 @@
 
 // Every clear and draw so far composed; null while no screen is open.
 const std::uint32_t* FramebufferPixels();
-int FramebufferWidth();
-int FramebufferHeight();

@@ -68,7 +68,6 @@ class Mixer {
     void Mix(std::int16_t* out, std::size_t frames);
 
     std::vector<Voice*>& voices() { return voices_; }
-    int OutputRate() const { return rate_; }
     int OutputChannels() const { return channels_; }
 
   private:

@@ -76,12 +76,6 @@ const std::uint32_t* FramebufferPixels() {
     ComposePendingDraws();
     return back_buffer.data();
 }
-int FramebufferWidth() {
-    return screen_open ? screen_width : 0;
-}
-int FramebufferHeight() {
-    return screen_open ? screen_height : 0;
-}
 long FrameCount() {
     return flips;
 }

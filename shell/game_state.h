@@ -16,7 +16,7 @@ inline constexpr int kHiscoreEntries = 10;
 #undef STATE_ARRAY
 
 // A named variable of the shared state, for the headless runner's --state and --set.
-enum class StateType { Int8, UInt8, Int32, Double, Text };
+enum class StateType { Int8, UInt8, Int32, Text };
 struct StateVar {
     const char* name;
     StateType type;
@@ -37,10 +37,6 @@ constexpr StateType StateTypeOf<std::uint8_t>() {
 template <>
 constexpr StateType StateTypeOf<std::int32_t>() {
     return StateType::Int32;
-}
-template <>
-constexpr StateType StateTypeOf<double>() {
-    return StateType::Double;
 }
 template <>
 constexpr StateType StateTypeOf<std::string>() {

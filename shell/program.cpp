@@ -72,10 +72,6 @@ void EndProgram() {
     throw ProgramEnded{};
 }
 
-std::string_view RoutineName(Routine routine) {
-    return EntryOf(routine).name;
-}
-
 bool RoutineFromName(std::string_view name, Routine& routine) {
     for (const RoutineEntry& entry : kRoutines) {
         if (entry.name == name) {

@@ -26,8 +26,6 @@ Routine ShowHiscoreTable();
 Routine RunGameOver();
 // The stages' routines are declared with the stages (stages/stage_routines.h).
 
-// The routine's own name, as the trace and the runner's --start spell it.
-std::string_view RoutineName(Routine routine);
 // Parses a routine's name; false when there is none of that name.
 bool RoutineFromName(std::string_view name, Routine& routine);
 // Runs the chain from `first` until the close request ends it.

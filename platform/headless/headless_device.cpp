@@ -169,7 +169,6 @@ bool HeadlessDevice::OpenScreen(int, int) {
 void HeadlessDevice::CloseScreen() {}
 
 void HeadlessDevice::Present(const std::uint32_t* pixels, int width, int height, long frame) {
-    clock_ms_ += 1000.0 / 60.0;
     auto shot = shots_.find(frame);
     if (shot != shots_.end() && pixels) {
         if (!WritePng(shot->second, pixels, width, height))
@@ -199,9 +198,7 @@ bool HeadlessDevice::OpenAudio(Mixer&) {
     return false;
 }
 
-void HeadlessDevice::Sleep(int milliseconds) {
-    clock_ms_ += milliseconds;
-}
+void HeadlessDevice::Sleep(int) {}
 
 // ---- screenshots through libpng ----
 

@@ -26,8 +26,6 @@ class HeadlessDevice final : public Device {
 
     // --shot: the framebuffer as the Nth flip presents it goes to this PNG file.
     void AddShot(long flip, const std::string& path) { shots_[flip] = path; }
-    // Milliseconds of the virtual clock: every Delay and every flip's 1/60 s.
-    double VirtualMilliseconds() const { return clock_ms_; }
 
     void DesktopSize(int& width, int& height) override;
     bool OpenWindow(int x, int y, int width, int height, const std::string& title,
@@ -61,7 +59,6 @@ class HeadlessDevice final : public Device {
     std::uint64_t seed_;
     int window_x_ = 0;
     int window_y_ = 0;
-    double clock_ms_ = 0;
     std::map<long, std::string> shots_;
 };
 

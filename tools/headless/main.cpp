@@ -40,12 +40,6 @@ std::string ValueText(const StateVar& var, int i) {
             return std::to_string(static_cast<const std::uint8_t*>(var.address)[i]);
         case StateType::Int32:
             return std::to_string(static_cast<const std::int32_t*>(var.address)[i]);
-        case StateType::Double: {
-            std::ostringstream out;
-            out.precision(17);
-            out << static_cast<const double*>(var.address)[i];
-            return out.str();
-        }
         case StateType::Text:
             return static_cast<const std::string*>(var.address)[i];
     }
@@ -106,9 +100,6 @@ bool SetState(const std::string& assignment, std::string& error) {
                 case StateType::Int32:
                     static_cast<std::int32_t*>(var.address)[index] =
                         static_cast<std::int32_t>(number);
-                    break;
-                case StateType::Double:
-                    static_cast<double*>(var.address)[index] = std::strtod(value.c_str(), nullptr);
                     break;
                 case StateType::Text:
                     static_cast<std::string*>(var.address)[index] = value;
