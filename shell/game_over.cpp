@@ -1,5 +1,3 @@
-#include "shell/game_over.h"
-
 #include <cmath>
 
 #include "assets/sound_catalogue.h"
@@ -16,6 +14,7 @@
 #include "shell/game_state.h"
 #include "shell/glyph_text.h"
 #include "shell/hiscore_file.h"
+#include "shell/hiscore_table.h"
 #include "shell/screens.h"
 
 namespace {
@@ -31,37 +30,7 @@ constexpr int kLetterKeys[26] = {KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F, KEY_G
                                  KEY_J, KEY_K, KEY_L, KEY_M, KEY_N, KEY_O, KEY_P, KEY_Q, KEY_R,
                                  KEY_S, KEY_T, KEY_U, KEY_V, KEY_W, KEY_X, KEY_Y, KEY_Z};
 
-bool Qualifies() {
-    return Score >= HiscoreScores[kHiscoreEntries];
-}
-
 }  // namespace
-
-int HiscoreInsertionPlace(std::int32_t score) {
-    const std::int32_t* s = HiscoreScores;
-    // The windows are tested from place 10 up; the first that holds gives the place.
-    if (s[10] <= score && score < s[9]) return 10;
-    for (int p = 9; p >= 2; --p) {
-        if (s[p + 1] < score && score <= s[p - 1]) return p;
-    }
-    if (s[1] < score) return 1;
-    // A score equal to both the ninth and the tenth entry fits no window above; it goes
-    // below the older equal entries, as ties with entries 1 to 8 do, instead of vanishing.
-    if (s[10] <= score) return 10;
-    return 0;
-}
-
-void InsertHiscoreEntry(const std::string& name, std::int32_t score) {
-    const int place = HiscoreInsertionPlace(score);
-    if (place == 0) return;
-    for (int k = kHiscoreEntries - 1; k >= place; --k) {
-        HiscoreNames[k + 1] = HiscoreNames[k];
-        HiscoreScores[k + 1] = HiscoreScores[k];
-    }
-    HiscoreNames[place] = name;
-    HiscoreScores[place] = score;
-    NewEntryPlace = static_cast<std::int8_t>(place);
-}
 
 Routine RunGameOver() {
     SubsystemsReady = 1;
@@ -95,7 +64,7 @@ Routine RunGameOver() {
         ClearScreen(MakeRgb(BackgroundR, BackgroundG, BackgroundB));
         DrawSpriteBlended(SPR_GAME_OVER_TEXT, 303, 94, ScreenFade);
         DrawSpriteBlended(SPR_YOUR_SCORE_TEXT, 344, 170, ScreenFade);
-        if (Qualifies()) {
+        if (HiscoreQualifies(Score)) {
             DrawSpriteBlended(SPR_ENTER_NAME_TEXT, 309, 313, ScreenFade);
         } else {
             DrawSpriteBlended(SPR_PRESS_ESC_TEXT, 270, 362, ScreenFade);
@@ -127,7 +96,7 @@ Routine RunGameOver() {
             if (SoundMode == 1) PlayEffect(SND_CLICK, 25);
             Delay(301);
         }
-        if (Qualifies()) {
+        if (HiscoreQualifies(Score)) {
             for (int i = 0; i < 26; ++i) {
                 if (!IsKeyDown(kLetterKeys[i])) continue;
                 if (letter_count <= 2) {

@@ -6,8 +6,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/timing.h"
-#include "shell/game_over.h"
 #include "shell/game_state.h"
+#include "shell/hiscore_table.h"
 #include "shell/screens.h"
 
 namespace {

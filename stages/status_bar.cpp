@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "shell/game_state.h"
+#include "shell/hiscore_table.h"
 #include "stages/engine.h"
 
 namespace {
@@ -42,20 +43,9 @@ void MakeStatusTexts() {
 }
 
 void UpdateHiscorePlace() {
-    const std::int32_t s = Score;
-    const std::int32_t* h = HiscoreScores;
     // The insertion windows of the game-over screen for the places 10 down to 2; place 1 has
     // none, and a score matching no window keeps the last place found.
-    if (h[10] <= s && s < h[9]) {
-        HiscorePlace = 10;
-        return;
-    }
-    for (int place = 9; place >= 2; --place) {
-        if (h[place + 1] < s && s <= h[place - 1]) {
-            HiscorePlace = static_cast<std::int8_t>(place);
-            return;
-        }
-    }
+    if (const int place = HiscoreWindowPlace(Score)) HiscorePlace = static_cast<std::int8_t>(place);
 }
 
 std::string PlayTitle() {

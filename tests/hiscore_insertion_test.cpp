@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/game_over.h"
 #include "shell/game_state.h"
+#include "shell/hiscore_table.h"
 
 namespace {
 
