@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -39,10 +40,75 @@ TEST(Runner, StateAndSetReachTheSharedVariables) {
     EXPECT_LT(IndexOfLine(run, "0 window open 560 240"), IndexOfLine(run, "0 screen RunGameOver"));
 }
 
+// The runner's exit status and what it wrote on stderr.
+std::pair<int, std::string> RunnerComplaint(const std::vector<std::string>& arguments) {
+    std::string command = "'" PELLORAN_HEADLESS_PATH "'";
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    command += " /dev/null 2>&1 >/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, ""};
+    std::string text;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) text += static_cast<char>(c);
+    const int wait_status = pclose(pipe);
+    return {WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, text};
+}
+
 TEST(Runner, RefusesUnknownOptionsAndKeys) {
     EXPECT_EQ(RunHeadless({"--nonsense"}, "").status, 2);
     EXPECT_EQ(RunHeadless({}, "3 NoSuchKey\n").status, 2);
     EXPECT_EQ(RunHeadless({"--set", "NoSuchVariable=1"}, "").status, 2);
+}
+
+// A number is read whole and must fit where it goes; a bad one ends the run before it starts,
+// with the usage and the value that was refused.
+TEST(Runner, RefusesEveryNumberThatIsNotWholeOrDoesNotFit) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--set", "Lives=abc"},
+        {"--set", "Score=12x"},
+        {"--set", "Score="},
+        {"--set", "Score= 12"},
+        {"--set", "Score=$1F"},
+        {"--set", "Lives=128"},
+        {"--set", "Lives=-129"},
+        {"--set", "EnemySpeedMax=256"},
+        {"--set", "EnemySpeedMax=-1"},
+        {"--set", "Score=2147483648"},
+        {"--set", "Score=99999999999999999999999"},
+        {"--set", "HiscoreScores[x]=1"},
+        {"--set", "HiscoreScores[]=1"},
+        {"--set", "HiscoreScores[-1]=1"},
+        {"--set", "HiscoreScores[11]=1"},
+        {"--set", "Score[0x]=1"},
+        {"--seed", "x12"},
+        {"--seed", "12x"},
+        {"--seed", "-1"},
+        {"--seed", "18446744073709551616"},
+        {"--seed", ""},
+        {"--shot", "abc=f.png"},
+        {"--shot", "0=f.png"},
+        {"--shot", "-3=f.png"},
+        {"--shot", "2 =f.png"},
+    };
+    for (const auto& arguments : refused) {
+        const auto [status, complaint] = RunnerComplaint(arguments);
+        EXPECT_EQ(status, 2) << arguments[0] << " " << arguments[1];
+        EXPECT_NE(complaint.find(arguments[1]), std::string::npos) << complaint;
+        EXPECT_NE(complaint.find("usage: pelloran-headless"), std::string::npos) << complaint;
+    }
+    // The edges of each type are taken and stored as given.
+    const HeadlessRun run =
+        RunHeadless({"--state", "--seed", "18446744073709551615", "--shot", "9999=/dev/null",
+                     "--set", "Lives=-128", "--set", "SoundMode=127", "--set", "EnemySpeedMax=255",
+                     "--set", "Score=-2147483648", "--set", "HiscoreScores[10]=2147483647", "--set",
+                     "HiscoreNames[2]=12x"},
+                    "1\n");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(StateValue(run, "Lives"), "-128");
+    EXPECT_EQ(StateValue(run, "SoundMode"), "127");
+    EXPECT_EQ(StateValue(run, "EnemySpeedMax"), "255");
+    EXPECT_EQ(StateValue(run, "Score"), "-2147483648");
+    EXPECT_EQ(StateValue(run, "HiscoreScores[10]"), "2147483647");
+    EXPECT_EQ(StateValue(run, "HiscoreNames[2]"), "12x") << "a text takes any value";
 }
 
 TEST(Runner, FocusOffHidesEveryKeyAndKeysGoByNameOrCode) {
@@ -112,14 +178,6 @@ TEST(Runner, ShotWritesThePictureOfThatFlip) {
     // 800 x 600, big-endian.
     EXPECT_EQ(head.substr(16, 8), std::string("\0\0\x03\x20\0\0\x02\x58", 8));
     std::filesystem::remove_all(dir);
-}
-
-TEST(Runner, SetStoresLikeTheVariablesType) {
-    HeadlessRun run = RunHeadless({"--state", "--set", "Lives=200", "--set", "EnemySpeedMax=260",
-                                   "--set", "HiscoreNames[2]=abc"},
-                                  "1\n");
-    EXPECT_EQ(StateValue(run, "Lives"), "-56") << "a signed byte wraps";
-    EXPECT_EQ(StateValue(run, "EnemySpeedMax"), "4") << "an unsigned byte wraps";
 }
 
 // Every variable of the two state lists, each array element by its index, and nothing else.

@@ -3,6 +3,9 @@
 //
 //   pelloran-headless [--seed N] [--data-dir DIR] [--draws] [--shot N=FILE.png]... [--state]
 //                     [--start ROUTINE] [--set NAME=VALUE]... SCRIPT
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +13,12 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/headless/headless_device.h"
 #include "platform/screen.h"
-#include "platform/text.h"
 #include "platform/trace.h"
 #include "shell/game_state.h"
 #include "shell/program.h"
@@ -59,8 +62,28 @@ void PrintState() {
     }
 }
 
-// Sets NAME or NAME[i] to the value; numbers wrap to the variable's type as a store would.
-bool SetState(const std::string& assignment, std::string& error) {
+// A whole decimal number from first to last character, within [low, high]; false for
+// anything else (empty, a sign alone, a letter, a space, too large).
+bool ParseWhole(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& out) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, value);
+    if (failure != std::errc() || stop != end || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+// One --set, checked before the run starts and stored once the program has started.
+struct Assignment {
+    const StateVar* var = nullptr;
+    int index = 0;
+    std::int64_t number = 0;
+    std::string text;
+};
+
+// Parses NAME=VALUE or NAME[i]=VALUE: a listed variable, an element it has, and a value its
+// type holds; false with the reason otherwise.
+bool ParseAssignment(const std::string& assignment, Assignment& out, std::string& error) {
     const auto equals = assignment.find('=');
     if (equals == std::string::npos) {
         error = "--set needs NAME=VALUE: " + assignment;
@@ -68,48 +91,77 @@ bool SetState(const std::string& assignment, std::string& error) {
     }
     std::string name = assignment.substr(0, equals);
     const std::string value = assignment.substr(equals + 1);
-    int index = 0;
+    std::int64_t index = 0;
     bool indexed = false;
     if (const auto open = name.find('['); open != std::string::npos) {
-        if (name.back() != ']') {
-            error = "bad index in " + name;
+        if (name.back() != ']' ||
+            !ParseWhole(std::string_view(name).substr(open + 1, name.size() - open - 2), 0,
+                        INT32_MAX, index)) {
+            error = "--set " + assignment + ": bad index in " + name;
             return false;
         }
-        index = static_cast<int>(ParseInteger(name.substr(open + 1, name.size() - open - 2)));
         name.erase(open);
         indexed = true;
     }
     for (auto vars : {ShellStateVars(), StageStateVars()}) {
         for (const StateVar& var : vars) {
             if (name != var.name) continue;
-            if (index < 0 || index >= var.count || (var.count > 1 && !indexed) ||
+            if (index >= var.count || (var.count > 1 && !indexed) ||
                 (var.count == 1 && indexed && index != 0)) {
-                error = "no element " + assignment.substr(0, equals);
+                error = "--set " + assignment + ": no element " + assignment.substr(0, equals);
                 return false;
             }
-            const std::int64_t number = ParseInteger(value);
+            out.var = &var;
+            out.index = static_cast<int>(index);
+            if (var.type == StateType::Text) {
+                out.text = value;
+                return true;
+            }
+            std::int64_t low = 0, high = 0;
+            const char* kind = "";
             switch (var.type) {
                 case StateType::Int8:
-                    static_cast<std::int8_t*>(var.address)[index] =
-                        static_cast<std::int8_t>(number);
+                    low = INT8_MIN, high = INT8_MAX, kind = "a signed byte";
                     break;
                 case StateType::UInt8:
-                    static_cast<std::uint8_t*>(var.address)[index] =
-                        static_cast<std::uint8_t>(number);
+                    low = 0, high = UINT8_MAX, kind = "an unsigned byte";
                     break;
                 case StateType::Int32:
-                    static_cast<std::int32_t*>(var.address)[index] =
-                        static_cast<std::int32_t>(number);
+                    low = INT32_MIN, high = INT32_MAX, kind = "a 32-bit integer";
                     break;
                 case StateType::Text:
-                    static_cast<std::string*>(var.address)[index] = value;
                     break;
+            }
+            if (!ParseWhole(value, low, high, out.number)) {
+                error = "--set " + assignment + ": " + name + " holds " + kind + " (" +
+                        std::to_string(low) + ".." + std::to_string(high) + "), not \"" + value +
+                        "\"";
+                return false;
             }
             return true;
         }
     }
-    error = "no variable " + name;
+    error = "--set " + assignment + ": no variable " + name;
     return false;
+}
+
+void Store(const Assignment& a) {
+    switch (a.var->type) {
+        case StateType::Int8:
+            static_cast<std::int8_t*>(a.var->address)[a.index] = static_cast<std::int8_t>(a.number);
+            break;
+        case StateType::UInt8:
+            static_cast<std::uint8_t*>(a.var->address)[a.index] =
+                static_cast<std::uint8_t>(a.number);
+            break;
+        case StateType::Int32:
+            static_cast<std::int32_t*>(a.var->address)[a.index] =
+                static_cast<std::int32_t>(a.number);
+            break;
+        case StateType::Text:
+            static_cast<std::string*>(a.var->address)[a.index] = a.text;
+            break;
+    }
 }
 
 }  // namespace
@@ -122,7 +174,7 @@ int main(int argc, char** argv) {
     bool have_start = false;
     Routine start = Routine::LoadHiscores;
     std::vector<std::pair<long, std::string>> shots;
-    std::vector<std::string> sets;
+    std::vector<Assignment> sets;
     std::string script_path;
 
     for (int i = 1; i < argc; ++i) {
@@ -135,7 +187,13 @@ int main(int argc, char** argv) {
         std::string value;
         if (arg == "--seed") {
             if (!next(value)) return Usage("--seed needs a number");
-            seed = std::strtoull(value.c_str(), nullptr, 10);
+            std::uint64_t number = 0;
+            const char* end = value.data() + value.size();
+            const auto [stop, failure] = std::from_chars(value.data(), end, number);
+            if (failure != std::errc() || stop != end)
+                return Usage("--seed " + value + ": not a whole number 0.." +
+                             std::to_string(UINT64_MAX));
+            seed = number;
         } else if (arg == "--data-dir") {
             if (!next(data_dir)) return Usage("--data-dir needs a folder");
         } else if (arg == "--draws") {
@@ -144,8 +202,10 @@ int main(int argc, char** argv) {
             if (!next(value)) return Usage("--shot needs N=FILE.png");
             const auto equals = value.find('=');
             if (equals == std::string::npos || equals == 0) return Usage("--shot needs N=FILE.png");
-            shots.emplace_back(std::strtol(value.substr(0, equals).c_str(), nullptr, 10),
-                               value.substr(equals + 1));
+            std::int64_t flip = 0;
+            if (!ParseWhole(std::string_view(value).substr(0, equals), 1, LONG_MAX, flip))
+                return Usage("--shot " + value + ": the flip is a whole number from 1");
+            shots.emplace_back(static_cast<long>(flip), value.substr(equals + 1));
         } else if (arg == "--state") {
             state = true;
         } else if (arg == "--start") {
@@ -154,7 +214,10 @@ int main(int argc, char** argv) {
             have_start = true;
         } else if (arg == "--set") {
             if (!next(value)) return Usage("--set needs NAME=VALUE");
-            sets.push_back(value);
+            Assignment assignment;
+            std::string error;
+            if (!ParseAssignment(value, assignment, error)) return Usage(error);
+            sets.push_back(std::move(assignment));
         } else if (arg.rfind("--", 0) == 0) {
             return Usage("unknown option " + arg);
         } else if (script_path.empty()) {
@@ -188,19 +251,11 @@ int main(int argc, char** argv) {
     InstallDevice(&device);
     SetTraceSink([](const std::string& line) { std::cout << line << "\n"; }, draws);
 
-    int status = 0;
     try {
         StartProgram();
         if (have_start) BringUpLikeTitleMenu();
-        for (const std::string& assignment : sets) {
-            if (!SetState(assignment, error)) {
-                std::cout.flush();
-                std::cerr << "pelloran-headless: " << error << "\n";
-                status = 2;
-                break;
-            }
-        }
-        if (status == 0) RunScreens(have_start ? start : Routine::LoadHiscores);
+        for (const Assignment& assignment : sets) Store(assignment);
+        RunScreens(have_start ? start : Routine::LoadHiscores);
     } catch (const ProgramEnded&) {
         if (state) PrintState();
         std::cout << FrameCount() << " exit 0\n";
@@ -212,5 +267,5 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(own_dir, ignored);
     }
     std::cout.flush();
-    return status;
+    return 0;
 }
