@@ -45,16 +45,20 @@ constexpr CharacterLabel kCharacters[10] = {
 
 }  // namespace
 
-Routine ChooseCharacter() {
-    SubsystemsReady = 1;
-    KeepMenuBackground = 1;
-    std::int32_t ScreenFade = 0;
-    const Point RowOrigin{56, 220};  // every ghost and digit stands at an offset from it
+void SetNewGameValues() {
     Lives = 5;
     Score = 0;
     EnemySpeedMax = 7;
     EnemySpeedMin = 3;
     HiscorePlace = 0;
+}
+
+Routine ChooseCharacter() {
+    SubsystemsReady = 1;
+    KeepMenuBackground = 1;
+    std::int32_t ScreenFade = 0;
+    const Point RowOrigin{56, 220};  // every ghost and digit stands at an offset from it
+    SetNewGameValues();
 
     for (;;) {
         DrainWindowEvents();

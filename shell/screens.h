@@ -26,6 +26,10 @@ Routine ShowHiscoreTable();
 Routine RunGameOver();
 // The stages' routines are declared with the stages (stages/stage_routines.h).
 
+// The values every game starts with, which the character choice sets: 5 lives, score 0, the
+// enemies' speeds 3 to 7, no hiscore place.
+void SetNewGameValues();
+
 // Parses a routine's name; false when there is none of that name.
 bool RoutineFromName(std::string_view name, Routine& routine);
 // Runs the chain from `first` until the close request ends it.

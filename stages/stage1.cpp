@@ -141,6 +141,20 @@ void PlaceStage1Item(std::int32_t& x, std::int32_t& y) {
     } while (!ItemRuleAccepts(x));
 }
 
+void DressPlayerAsChosen() {
+    if (ChosenCharacter >= 1 && ChosenCharacter <= kCharacters) {
+        PlayerSpriteRight = kCharacterSprites[ChosenCharacter][0];
+        PlayerSpriteLeft = kCharacterSprites[ChosenCharacter][1];
+    }
+}
+
+void EnterGameInProgress() {
+    SetNewGameValues();
+    ChosenCharacter = 1;
+    DressPlayerAsChosen();
+    FillStatusSlots();
+}
+
 void FillStatusSlots() {
     for (int i = 1; i <= 5; ++i) {
         SlotX[i] = 38 * i + 125;
@@ -162,10 +176,7 @@ void SetUpStage1() {
     CurrentStage = 1;
     KeepMenuBackground = 0;  // a title menu reached from here picks a new colour
     RollEnemyCostume();
-    if (ChosenCharacter >= 1 && ChosenCharacter <= kCharacters) {
-        PlayerSpriteRight = kCharacterSprites[ChosenCharacter][0];
-        PlayerSpriteLeft = kCharacterSprites[ChosenCharacter][1];
-    }
+    DressPlayerAsChosen();
     BeginStageRun();
     ResetPickups();
     LayOutStage1Field();

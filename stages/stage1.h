@@ -10,6 +10,8 @@ extern const StageTable kStage1;
 void SetUpStage1();
 void LayOutStage1Field();
 void PlaceHole();
+// The ghost's sprites of ChosenCharacter (kept when none is chosen).
+void DressPlayerAsChosen();
 void FillStatusSlots();
 void PlaceStage1Items();
 void StartStage1Music();

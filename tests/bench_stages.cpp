@@ -21,6 +21,7 @@
 #include "shell/game_state.h"
 #include "shell/program.h"
 #include "shell/screens.h"
+#include "stages/stage_routines.h"
 #include "stages/stage_state.h"
 #include "tests/bench_copies.h"
 
@@ -30,21 +31,6 @@ constexpr int kStageFrames = 5684;
 
 const Routine kStages[6] = {Routine::RunStage1, Routine::RunStage1, Routine::RunStage2,
                             Routine::RunStage3, Routine::RunStage4, Routine::RunStage5};
-
-// The game as a stage finds it when a game in progress enters it (character 1, a new game's
-// speeds and lives, stage 1's status slots).
-void SetGameInProgress() {
-    ChosenCharacter = 1;
-    PlayerSpriteRight = 1;
-    PlayerSpriteLeft = 8;
-    EnemySpeedMin = 3;
-    EnemySpeedMax = 7;
-    Lives = 5;
-    for (int i = 1; i <= 9; ++i) {
-        SlotX[i] = i <= 5 ? 38 * i + 125 : 38 * i + 195;
-        SlotY[i] = 559;
-    }
-}
 
 // Runs the stage on the headless device with the script; every trace line goes to `sink`.
 void RunStageHeadless(int stage, const std::string& script, bool with_draws, TraceSink sink) {
@@ -60,7 +46,7 @@ void RunStageHeadless(int stage, const std::string& script, bool with_draws, Tra
     try {
         StartProgram();
         BringUpLikeTitleMenu();
-        SetGameInProgress();
+        EnterGameInProgress();
         RunScreens(kStages[stage]);
     } catch (const ProgramEnded&) {
     }

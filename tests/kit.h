@@ -11,8 +11,8 @@
 //     EXPECT_EQ(run.status, 0);
 //     EXPECT_EQ(run.lines.back(), "40 exit 0");
 //
-// - One way to start a stage alone: RunStage("RunStage4", {"--state"}, script), entered as a
-//   game in progress would enter it.
+// - One way to start a stage alone: RunStage(4, {"--state"}, script), entered as a game in
+//   progress would enter it (the runner's --stage).
 // - In-process helpers: the screen and sprites brought up, the sounds and draws of one step,
 //   sprites named in failure messages, and small file helpers for the hiscore tests.
 #pragma once
@@ -217,33 +217,16 @@ inline long FirstFrameOf(const HeadlessRun& run, const std::string& event) {
 
 // ---- Stage runs ---------------------------------------------------------------------------
 
-inline std::vector<std::string> GameInProgress(const std::string& stage) {
-    std::vector<std::string> arguments = {
-        "--start", stage,
-        "--set",   "ChosenCharacter=1",
-        "--set",   "PlayerSpriteRight=1",
-        "--set",   "PlayerSpriteLeft=8",
-        "--set",   "EnemySpeedMin=3",
-        "--set",   "EnemySpeedMax=7",
-        "--set",   "Lives=5",
-    };
-    for (int i = 1; i <= 9; ++i) {
-        const int x = i <= 5 ? 38 * i + 125 : 38 * i + 195;
-        arguments.push_back("--set");
-        arguments.push_back("SlotX[" + std::to_string(i) + "]=" + std::to_string(x));
-        arguments.push_back("--set");
-        arguments.push_back("SlotY[" + std::to_string(i) + "]=559");
-    }
-    return arguments;
+// The runner's arguments that enter stage 1..5 as a game in progress would.
+inline std::vector<std::string> GameInProgress(int stage) {
+    return {"--stage", std::to_string(stage)};
 }
 
 // The stage run with further arguments (--state, --draws, --set ...) after the defaults, so a
 // later --set wins.
-inline HeadlessRun RunStage(const std::string& stage, const std::vector<std::string>& more,
+inline HeadlessRun RunStage(int stage, const std::vector<std::string>& more,
                             const std::string& script) {
-    std::vector<std::string> arguments = GameInProgress(stage);
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return RunHeadless(arguments, script);
+    return RunHeadless(Plus(GameInProgress(stage), more), script);
 }
 
 // The distinct values of consecutive lines "F sound volume N V" for sound N, in order.

@@ -152,8 +152,8 @@ TEST(Runner, FocusLinesActOnTheSnapshotsAfterThem) {
     }
     // In play: a focus line after the one Left snapshot leaves the ghost's first step alone.
     const std::vector<std::string> state = {"--state"};
-    const HeadlessRun away = RunStage("RunStage1", state, "1 Left\nfocus off\n1\nfocus on\n20\n");
-    const HeadlessRun plain = RunStage("RunStage1", state, "1 Left\n1\n20\n");
+    const HeadlessRun away = RunStage(1, state, "1 Left\nfocus off\n1\nfocus on\n20\n");
+    const HeadlessRun plain = RunStage(1, state, "1 Left\n1\n20\n");
     EXPECT_EQ(StateValue(away, "PlayerX"), StateValue(plain, "PlayerX"));
     EXPECT_EQ(away.lines, plain.lines);
 }
@@ -207,14 +207,14 @@ TEST(Runner, StateNamesEveryListedVariable) {
     }
     // A stage 2 and a stage 3 set-up leave the hedge column and the left island's row.
     std::vector<std::string> printed;
-    for (const char* stage : {"RunStage2", "RunStage3"}) {
+    for (const int stage : {2, 3}) {
         const HeadlessRun run = RunStage(stage, {"--state", "--seed", "3"}, "1\n");
         ASSERT_EQ(run.status, 0);
         printed.clear();
         for (const std::string& line : run.lines)
             if (line.find('=') != std::string::npos)
                 printed.push_back(line.substr(0, line.find('=')));
-        if (std::string(stage) == "RunStage2") {
+        if (stage == 2) {
             EXPECT_EQ(StateValue(run, "HedgeColumnX"), "767");
         } else {
             EXPECT_NE(StateValue(run, "LeftIslandY"), "0");
@@ -249,4 +249,41 @@ TEST(Runner, ShotsKeepEveryPixelAndAreCompressed) {
     EXPECT_LT(std::filesystem::file_size(path), 100000u) << "not stored uncompressed";
     EXPECT_FALSE(WritePng(dir + "/no/such/folder/shot.png", pixels.data(), width, height));
     std::filesystem::remove_all(dir);
+}
+
+// --stage N holds what a game started from the title hands on to a stage: the character
+// choice's values, the crown ghost (key 1) and stage 1's status slots; a later --set wins.
+TEST(Runner, StageEntersAsAGameInProgressWould) {
+    const HeadlessRun game = RunHeadless({"--state"}, "3\n1 Return\n2\n1 1\n5\n");
+    ASSERT_EQ(LinesWithEvent(game, "screen RunStage1").size(), 1u);
+    std::vector<std::string> handed_on = {
+        "ChosenCharacter", "PlayerSpriteRight", "PlayerSpriteLeft", "Lives",
+        "Score",           "EnemySpeedMin",     "EnemySpeedMax",    "HiscorePlace"};
+    for (int i = 1; i <= 9; ++i) {
+        handed_on.push_back("SlotX[" + std::to_string(i) + "]");
+        handed_on.push_back("SlotY[" + std::to_string(i) + "]");
+    }
+    for (int stage = 1; stage <= 5; ++stage) {
+        const HeadlessRun alone = RunStage(stage, {"--state"}, "1\n");
+        ASSERT_EQ(alone.status, 0) << "stage " << stage;
+        EXPECT_EQ(Events(alone, "screen"),
+                  std::vector<std::string>{"screen RunStage" + std::to_string(stage)});
+        for (const std::string& name : handed_on)
+            EXPECT_EQ(StateValue(alone, name), StateValue(game, name))
+                << name << " in stage " << stage;
+    }
+    const HeadlessRun last_life = RunStage(4, {"--state", "--set", "Lives=0"}, "1\n");
+    EXPECT_EQ(StateValue(last_life, "Lives"), "0");
+
+    for (const Args& bad : std::vector<Args>{{"--stage"},
+                                             {"--stage", "0"},
+                                             {"--stage", "6"},
+                                             {"--stage", "x"},
+                                             {"--stage", "12"},
+                                             {"--stage", "2x"},
+                                             {"--stage", ""}}) {
+        const HeadlessRun refused = RunHeadless(bad, "1\n");
+        EXPECT_EQ(refused.status, 2) << Lines(bad);
+        EXPECT_TRUE(refused.lines.empty()) << Lines(bad);
+    }
 }

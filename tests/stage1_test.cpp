@@ -151,11 +151,11 @@ TEST(Stage1SetUp, DrawsItsRandomNumbersInTheirOrder) {
 TEST(Stage1SetUp, WhatTheMeadowKeepsFromBefore) {
     // Left by the stage before: a pause, a fading +500 and +200 display, the enemies' facings.
     const HeadlessRun run =
-        RunStage("RunStage1", {"--draws", "--state",           "--set",  "Paused=1",
-                               "--set",   "FrameStep=0",       "--set",  "FlaskSetShown=1",
-                               "--set",   "FlaskSetFade=255",  "--set",  "BottleSetShown=1",
-                               "--set",   "BottleSetFade=255", "--set",  "EnemyFacing[1]=2",
-                               "--set",   "EnemyFacing[3]=1",  "--seed", "2"},
+        RunStage(1, {"--draws", "--state",           "--set",  "Paused=1",
+                     "--set",   "FrameStep=0",       "--set",  "FlaskSetShown=1",
+                     "--set",   "FlaskSetFade=255",  "--set",  "BottleSetShown=1",
+                     "--set",   "BottleSetFade=255", "--set",  "EnemyFacing[1]=2",
+                     "--set",   "EnemyFacing[3]=1",  "--seed", "2"},
                  "122\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(StateValue(run, "Paused"), "0") << "every meadow starts running";

@@ -254,7 +254,7 @@ TEST(Stage2Title, AScoreBelowTheTenthEntryShowsNoPlaceEvenAboveTheFirst) {
 TEST(Stage2Run, TheFieldIsFirstDrawnInFrame82EvenWhenEnteredPaused) {
     // Stage 1 may end paused; stage 2 starts running all the same and fades in as usual.
     for (const char* paused : {"Paused=0", "Paused=1"}) {
-        HeadlessRun run = RunStage("RunStage2", {"--draws", "--set", paused}, "85\n");
+        HeadlessRun run = RunStage(2, {"--draws", "--set", paused}, "85\n");
         ASSERT_EQ(run.status, 0);
         const std::vector<std::string> draws = LinesWithEvent(run, "draw ");
         ASSERT_FALSE(draws.empty()) << paused;
@@ -270,7 +270,7 @@ TEST(Stage2Run, TheFieldIsFirstDrawnInFrame82EvenWhenEnteredPaused) {
 }
 
 TEST(Stage2Run, TheGardenCoversTheBottlesAndLiesUnderTheWalkers) {
-    HeadlessRun run = RunStage("RunStage2", {"--draws"}, "82\n");
+    HeadlessRun run = RunStage(2, {"--draws"}, "82\n");
     ASSERT_EQ(run.status, 0);
     std::vector<int> sprites;
     for (const std::string& line : LinesMatching(run, "81 draw .*"))
@@ -311,7 +311,7 @@ TEST(Stage2Run, FromTheStartTheGhostWalksToTheFieldLimits) {
         {"Up", "702", "34"},
     };
     for (const Walk& w : walks) {
-        HeadlessRun run = RunStage("RunStage2", {"--state"}, std::string("1 ") + w.key + "\n260\n");
+        HeadlessRun run = RunStage(2, {"--state"}, std::string("1 ") + w.key + "\n260\n");
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(StateValue(run, "PlayerFadeState"), "0") << w.key;
         EXPECT_EQ(StateValue(run, "PlayerX"), w.x) << w.key;
@@ -324,7 +324,7 @@ TEST(Stage2Run, AWalkIntoPondOneFadesOutAndArrivesBelowPondTwo) {
     // at the end of frame 179. The fade is drawn 127 times and ends in frame 306.
     const std::string to_pond = "1 Left\n41\n1 Up\n";
     const std::vector<std::string> arguments =
-        Plus(GameInProgress("RunStage2"), {"--draws", "--state", "--set", "SoundMode=1"});
+        Plus(GameInProgress(2), {"--draws", "--state", "--set", "SoundMode=1"});
     HeadlessRun before = RunHeadless(arguments, to_pond + "262\n");
     HeadlessRun run = RunHeadless(arguments, to_pond + "263\n");
     ASSERT_EQ(run.status, 0);
@@ -353,8 +353,7 @@ TEST(Stage2Run, FadingIntoPondTwoTheUnseenGhostWalksOnAndArrivesBelowPondOne) {
     // 204 steps left to x 90, then up into pond 2's middle at y 412 in frame 249; the latched
     // Up carries the unseen ghost on to the top limit while the picture fades where it entered.
     const std::string to_pond = "1 Left\n203\n1 Up\n";
-    const std::vector<std::string> arguments =
-        Plus(GameInProgress("RunStage2"), {"--draws", "--state"});
+    const std::vector<std::string> arguments = Plus(GameInProgress(2), {"--draws", "--state"});
     HeadlessRun before = RunHeadless(arguments, to_pond + "170\n");
     HeadlessRun run = RunHeadless(arguments, to_pond + "171\n");
     ASSERT_EQ(run.status, 0);
@@ -373,8 +372,7 @@ TEST(Stage2Run, FadingIntoPondTwoTheUnseenGhostWalksOnAndArrivesBelowPondOne) {
 }
 
 TEST(Stage2Run, EscWhilePausedUnpausesThenLeavesForTheTitle) {
-    HeadlessRun run =
-        RunStage("RunStage2", {"--state", "--set", "SoundMode=1"}, "10\n1 P\n5\n1 Esc\n3\n");
+    HeadlessRun run = RunStage(2, {"--state", "--set", "SoundMode=1"}, "10\n1 P\n5\n1 Esc\n3\n");
     ASSERT_EQ(run.status, 0);
     const int esc = IndexOfLine(run, "17 sound load 10");
     ASSERT_NE(esc, -1);
@@ -390,7 +388,7 @@ TEST(Stage2Run, EscWhilePausedUnpausesThenLeavesForTheTitle) {
 TEST(Stage2Run, EnteredWithTheLivesSpentTheFirstFrameEndsTheGame) {
     // Stage 1's lives and time ran out together: the music and the start sound have begun, the
     // field never shows, and green 0 is below 10 at the first end tests.
-    HeadlessRun run = RunStage("RunStage2",
+    HeadlessRun run = RunStage(2,
                                {"--draws", "--state", "--set", "Lives=-1", "--set", "FieldHidden=1",
                                 "--set", "SoundMode=2"},
                                "3\n");
@@ -408,7 +406,7 @@ TEST(Stage2Run, EnteredWithTheLivesSpentTheFirstFrameEndsTheGame) {
 }
 
 TEST(Stage2Run, TheCountdownEndsInFrame5684WhileTheMusicFadesOut) {
-    HeadlessRun run = RunStage("RunStage2", {"--set", "Lives=100"}, "5690\n");
+    HeadlessRun run = RunStage(2, {"--set", "Lives=100"}, "5690\n");
     ASSERT_EQ(run.status, 0);
     const std::vector<std::string> screens = LinesWithEvent(run, "screen ");
     ASSERT_EQ(screens.size(), 2u);

@@ -307,7 +307,7 @@ std::vector<Draw> DrawsOfSprites(const HeadlessRun& run, std::set<int> sprites) 
 // The runner's frame number F counts the flips before a line, so the stage's frame n is
 // drawn under F = n - 1 and its later steps print under F = n.
 TEST(Stage3Run, FadesInToGreyAndShowsTheFieldInFrame82) {
-    HeadlessRun run = RunStage("RunStage3", {"--draws"}, "120\n");
+    HeadlessRun run = RunStage(3, {"--draws"}, "120\n");
     ASSERT_EQ(run.status, 0);
     const auto water = DrawsOfSprites(run, {SPR_WATER});
     ASSERT_FALSE(water.empty());
@@ -327,7 +327,7 @@ TEST(Stage3Run, FadesInToGreyAndShowsTheFieldInFrame82) {
 // in, then the head a shade short of opaque, the fainter pebbles over it, the ripples in their
 // pairs and the six edge pieces, all before the snails.
 TEST(Stage3Run, TheIslandIsLaidDownBackToFrontInTheFirstDrawnFrame) {
-    HeadlessRun run = RunStage("RunStage3", {"--draws"}, "85\n");
+    HeadlessRun run = RunStage(3, {"--draws"}, "85\n");
     ASSERT_EQ(run.status, 0);
     std::vector<Draw> frame;
     for (const Draw& d :
@@ -385,14 +385,14 @@ TEST(Stage3Run, TheIslandIsLaidDownBackToFrontInTheFirstDrawnFrame) {
 }
 
 TEST(Stage3Run, EnteredPausedTheStageRunsAndFadesIn) {
-    HeadlessRun run = RunStage("RunStage3", {"--draws", "--set", "Paused=1"}, "100\n");
+    HeadlessRun run = RunStage(3, {"--draws", "--set", "Paused=1"}, "100\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(FirstFrameOf(run, "draw " + std::to_string(SPR_WATER)), 81);
     EXPECT_TRUE(DrawsOfSprites(run, {SPR_PAUSE_TEXT}).empty());
 }
 
 std::string PlayerAfter(const std::string& script) {
-    HeadlessRun run = RunStage("RunStage3", {"--state"}, script);
+    HeadlessRun run = RunStage(3, {"--state"}, script);
     return StateValue(run, "PlayerX") + "," + StateValue(run, "PlayerY");
 }
 
@@ -407,7 +407,7 @@ TEST(Stage3Run, TheGhostWalksInsideTheWaterAndStopsBelowTheStoneHead) {
 }
 
 TEST(Stage3Run, NoSnailShowsBeforeFrame192NorAboveRow90) {
-    HeadlessRun run = RunStage("RunStage3", {"--draws", "--set", "Lives=100"}, "3000\n");
+    HeadlessRun run = RunStage(3, {"--draws", "--set", "Lives=100"}, "3000\n");
     ASSERT_EQ(run.status, 0);
     const auto snails = DrawsOfSprites(run, {SPR_SNAIL_LEFT, SPR_SNAIL_RIGHT});
     ASSERT_FALSE(snails.empty());
@@ -433,7 +433,7 @@ TEST(Stage3Run, NoSnailShowsBeforeFrame192NorAboveRow90) {
 }
 
 TEST(Stage3Run, PausedSnailsStandStillAndAreStillDrawn) {
-    HeadlessRun run = RunStage("RunStage3", {"--draws"}, "400\n1 P\n20\n");
+    HeadlessRun run = RunStage(3, {"--draws"}, "400\n1 P\n20\n");
     ASSERT_EQ(run.status, 0);
     const long paused = FrameOf(LinesWithEvent(run, "delay 301").front());
     std::vector<std::vector<std::pair<int, int>>> frames;
@@ -448,7 +448,7 @@ TEST(Stage3Run, PausedSnailsStandStillAndAreStillDrawn) {
 }
 
 TEST(Stage3Run, MusicAtEntryAndItsFadeInSoundModeTwo) {
-    HeadlessRun run = RunStage("RunStage3", {"--set", "Lives=100"}, "5700\n");
+    HeadlessRun run = RunStage(3, {"--set", "Lives=100"}, "5700\n");
     ASSERT_EQ(run.status, 0);
     const auto sounds = LinesWithEvent(run, "sound");
     ASSERT_GE(sounds.size(), 7u);
@@ -473,8 +473,8 @@ TEST(Stage3Run, MusicAtEntryAndItsFadeInSoundModeTwo) {
 
 // The ghost waits below the stone head, in the rows the snails crawl along.
 TEST(Stage3Run, ASnailCatchesTheGhostAndEveryDeathEndSendsTheSnailsBack) {
-    HeadlessRun run = RunStage("RunStage3", {"--seed", "4", "--draws", "--set", "SoundMode=1"},
-                               "101 Left\n60 Up\n600\n");
+    HeadlessRun run =
+        RunStage(3, {"--seed", "4", "--draws", "--set", "SoundMode=1"}, "101 Left\n60 Up\n600\n");
     ASSERT_EQ(run.status, 0);
     const auto caught = LinesWithEvent(run, "sound play 8");
     ASSERT_FALSE(caught.empty());
@@ -512,8 +512,8 @@ TEST(Stage3Run, ASnailCatchesTheGhostAndEveryDeathEndSendsTheSnailsBack) {
 // The last life lost: the field hides at once and fades from (103, 103, 103); the game-over
 // screen comes in the frame in which green falls below 10, the fade-out's 94th.
 TEST(Stage3Run, TheLastLifeFadesTheIslandOutToTheGameOverScreen) {
-    HeadlessRun run = RunStage("RunStage3", {"--seed", "4", "--draws", "--set", "Lives=0"},
-                               "101 Left\n60 Up\n600\n");
+    HeadlessRun run =
+        RunStage(3, {"--seed", "4", "--draws", "--set", "Lives=0"}, "101 Left\n60 Up\n600\n");
     ASSERT_EQ(run.status, 0);
     const auto ghost = DrawsOfSprites(run, {SPR_CROWN_RIGHT});
     const auto last =
@@ -528,7 +528,7 @@ TEST(Stage3Run, TheLastLifeFadesTheIslandOutToTheGameOverScreen) {
 }
 
 TEST(Stage3Run, EnteredAfterTheLastLifeItCallsTheGameOverScreenInItsFirstFrame) {
-    HeadlessRun run = RunStage("RunStage3", {"--draws", "--set", "Lives=-1"}, "5\n");
+    HeadlessRun run = RunStage(3, {"--draws", "--set", "Lives=-1"}, "5\n");
     ASSERT_EQ(run.status, 0);
     const auto screens = LinesWithEvent(run, "screen");
     ASSERT_GE(screens.size(), 2u);
@@ -556,7 +556,7 @@ TEST(Stage3Run, EscLeavesForTheTitleAndWhilePausedUnpausesFirst) {
     for (const EscCase& c : cases) {
         SCOPED_TRACE(std::string("sound mode ") + c.sound_mode);
         HeadlessRun run =
-            RunStage("RunStage3", {"--set", std::string("SoundMode=") + c.sound_mode}, c.script);
+            RunStage(3, {"--set", std::string("SoundMode=") + c.sound_mode}, c.script);
         ASSERT_EQ(run.status, 0);
         std::vector<std::string> tail;
         for (const std::string& line : run.lines) {

@@ -73,7 +73,7 @@ TEST(WalledYard, PickUpsAreNeverPlacedInTheWallBand) {
 TEST(WalledYardRun, TheFieldFirstShowsInFrame102WithTheLevelBannerAt222) {
     // The yard always starts running, also when stage 3 ended paused.
     for (const char* paused : {"Paused=0", "Paused=1"}) {
-        const HeadlessRun run = RunStage("RunStage4", {"--draws", "--set", paused}, "105\n");
+        const HeadlessRun run = RunStage(4, {"--draws", "--set", paused}, "105\n");
         // Draws of the stage's frame n carry the flip count n - 1.
         const std::vector<std::string> draws = LinesWithEvent(run, "draw ");
         ASSERT_FALSE(draws.empty()) << paused;
@@ -85,7 +85,7 @@ TEST(WalledYardRun, TheFieldFirstShowsInFrame102WithTheLevelBannerAt222) {
 }
 
 TEST(WalledYardRun, TheBrickBorderLiesUnderTheStatusBarAndTheWallOverIt) {
-    const HeadlessRun run = RunStage("RunStage4", {"--draws", "--set", "Lives=3"}, "102\n");
+    const HeadlessRun run = RunStage(4, {"--draws", "--set", "Lives=3"}, "102\n");
     // Frame 102: 34 brick tiles, the slot frames, the wall row (ivy 110, cracked 112 and 113),
     // the two pillars and the two broken walls, pebbles, mushrooms, the bottles fading in; then
     // the score 0 and the time 60, each row from its last digit, the ghost facing left,
@@ -108,32 +108,31 @@ TEST(WalledYardRun, TheBrickBorderLiesUnderTheStatusBarAndTheWallOverIt) {
 }
 
 TEST(WalledYardRun, TheGhostWalksUpThroughThePassageToTheTopBorder) {
-    const HeadlessRun run = RunStage("RunStage4", {"--state"}, "160 Up\n");
+    const HeadlessRun run = RunStage(4, {"--state"}, "160 Up\n");
     EXPECT_EQ(StateValue(run, "PlayerX"), "702");
     EXPECT_EQ(StateValue(run, "PlayerY"), "34");
 }
 
 TEST(WalledYardRun, LeftOfThePassageTheWallStopsTheGhostOnBothSides) {
     // From the start, left along the lower part and then up against the wall.
-    const HeadlessRun from_below = RunStage("RunStage4", {"--state"}, "1 Left\n99\n1 Up\n90\n");
+    const HeadlessRun from_below = RunStage(4, {"--state"}, "1 Left\n99\n1 Up\n90\n");
     EXPECT_EQ(StateValue(from_below, "PlayerX"), "402");
     EXPECT_EQ(StateValue(from_below, "PlayerY"), "286");
     // Up through the passage, left along the upper part, then down against the wall.
-    const HeadlessRun from_above =
-        RunStage("RunStage4", {"--state"}, "150 Up\n1 Left\n99\n1 Down\n80\n");
+    const HeadlessRun from_above = RunStage(4, {"--state"}, "150 Up\n1 Left\n99\n1 Down\n80\n");
     EXPECT_EQ(StateValue(from_above, "PlayerX"), "402");
     EXPECT_EQ(StateValue(from_above, "PlayerY"), "205");
 }
 
 TEST(WalledYardRun, EnteredWithTheGameLostTheGameOverComesInFrame1) {
-    const HeadlessRun run = RunStage("RunStage4", {"--set", "Lives=-1"}, "5\n");
+    const HeadlessRun run = RunStage(4, {"--set", "Lives=-1"}, "5\n");
     const int entry = IndexOfLine(run, "0 screen RunStage4");
     ASSERT_GE(entry, 0);
     EXPECT_GT(IndexOfLine(run, "1 screen RunGameOver", entry), entry);
 }
 
 TEST(WalledYardRun, TheTimeOutEntersStage5InFrame5684AfterTheMusicFaded) {
-    const HeadlessRun run = RunStage("RunStage4", {}, "5700\n");
+    const HeadlessRun run = RunStage(4, {}, "5700\n");
     EXPECT_GE(IndexOfLine(run, "5684 screen RunStage5"), 0);
     EXPECT_EQ(LinesWithEvent(run, "sound stop 20").size(), 1u) << "stage 3's music stopped once";
     const std::vector<int> expected = {35, 32, 29, 26, 23, 20, 17, 14, 11, 8, 6, 3};
@@ -141,7 +140,7 @@ TEST(WalledYardRun, TheTimeOutEntersStage5InFrame5684AfterTheMusicFaded) {
 }
 
 TEST(WalledYardRun, EscWhilePausedFirstEndsThePauseThenLeaves) {
-    const HeadlessRun run = RunStage("RunStage4", {}, "1 P\n3\n1 Esc\n");
+    const HeadlessRun run = RunStage(4, {}, "1 P\n3\n1 Esc\n");
     const int left = IndexOfLine(run, "5 screen RunTitleMenu");
     ASSERT_GT(left, 0);
     // The pause, the pause ended by Esc, and Esc's own wait; then the stage music stops.
@@ -176,8 +175,7 @@ TEST(WalledYardRun, AfterTheLastLifeTheYardDarkensFor64FramesBeforeTheGameOver) 
     // With seed 1 an enemy catches the standing ghost; with no life in reserve the frame in
     // which the fade ends shows the field for the last time. The blue of the yard then sinks
     // with its green, one step a frame, and the game-over screen comes once green is below 10.
-    const HeadlessRun run =
-        RunStage("RunStage4", {"--seed", "1", "--draws", "--set", "Lives=0"}, "1500\n");
+    const HeadlessRun run = RunStage(4, {"--seed", "1", "--draws", "--set", "Lives=0"}, "1500\n");
     const std::vector<std::string> fading = LinesMatching(run, "[0-9]+ draw 1 -?[0-9]+ -?[0-9]+ 1");
     ASSERT_EQ(fading.size(), 1u) << "the dying ghost's last image, at intensity 1";
     const long last_shown = FrameOf(fading[0]) + 1;  // draws carry the frame number less one

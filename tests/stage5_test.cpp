@@ -80,7 +80,7 @@ TEST(StoneField, NoCrossStandsInTheStartCorner) {
 
 TEST(StoneFieldRun, TheFieldFirstShowsInFrame57OnItsColourAlsoWhenEnteredPaused) {
     for (const char* paused : {"Paused=0", "Paused=1"}) {
-        const HeadlessRun run = RunStage("RunStage5", {"--draws", "--set", paused}, "60\n");
+        const HeadlessRun run = RunStage(5, {"--draws", "--set", paused}, "60\n");
         const std::vector<std::string> draws = LinesWithEvent(run, "draw ");
         ASSERT_FALSE(draws.empty()) << paused;
         EXPECT_EQ(FrameOf(draws.front()), 56) << paused;
@@ -91,7 +91,7 @@ TEST(StoneFieldRun, TheFieldFirstShowsInFrame57OnItsColourAlsoWhenEnteredPaused)
 }
 
 TEST(StoneFieldRun, SceneryAndCrossesAreDrawnOverThePickUps) {
-    const HeadlessRun run = RunStage("RunStage5", {"--draws", "--set", "Lives=3"}, "57\n");
+    const HeadlessRun run = RunStage(5, {"--draws", "--set", "Lives=3"}, "57\n");
     // Frame 57: slot frames, the bottles fading in, then small stones, rubble, blocks,
     // mushrooms, crosses and standing stones; score 0, time 61, the ghost facing left, hearts,
     // LEVEL 5. The enemies' facings are still 0 in a run's first game, so they are not drawn.
@@ -111,7 +111,7 @@ TEST(StoneFieldRun, CrossesTouchedTogetherTakeTheScoreBelowZero) {
     // play step, right after it.
     const std::string script = "447\n1 Left\n55\n1 Up\n146\n";
     const HeadlessRun from_one =
-        RunStage("RunStage5", {"--seed", "5", "--state", "--set", "Score=0"}, script);
+        RunStage(5, {"--seed", "5", "--state", "--set", "Score=0"}, script);
     EXPECT_EQ(StateValue(from_one, "PlayerX"), "549");
     EXPECT_EQ(StateValue(from_one, "PlayerY"), "77");
     EXPECT_EQ(StateValue(from_one, "Score"), "-2") << "1 less three crosses";
@@ -119,13 +119,13 @@ TEST(StoneFieldRun, CrossesTouchedTogetherTakeTheScoreBelowZero) {
     EXPECT_EQ(LinesMatching(from_one, "650 sound play 12").size(), 3u);
 
     const HeadlessRun from_zero =
-        RunStage("RunStage5", {"--seed", "5", "--state", "--set", "Score=-1"}, script);
+        RunStage(5, {"--seed", "5", "--state", "--set", "Score=-1"}, script);
     EXPECT_EQ(StateValue(from_zero, "Score"), "0") << "at 0 the crosses take nothing";
     EXPECT_TRUE(LinesWithEvent(from_zero, "sound play 12").empty());
 }
 
 TEST(StoneFieldRun, TheTimeOutGivesTheCycleBonusAndStage1StopsTheMusic) {
-    const HeadlessRun run = RunStage("RunStage5", {"--state"}, "5686\n");
+    const HeadlessRun run = RunStage(5, {"--state"}, "5686\n");
     const int next_round = IndexOfLine(run, "5684 screen RunStage1");
     ASSERT_GE(next_round, 0);
     EXPECT_GT(IndexOfLine(run, "5684 sound stop 22", next_round), next_round);
@@ -137,7 +137,7 @@ TEST(StoneFieldRun, TheTimeOutGivesTheCycleBonusAndStage1StopsTheMusic) {
     EXPECT_EQ(StateValue(run, "MusicBeforeStage1"), "1");
     // The enemies catch the waiting ghost now and then; the bonus adds one life to what the
     // last frame before the time-out had.
-    const HeadlessRun before = RunStage("RunStage5", {"--state"}, "5683\n");
+    const HeadlessRun before = RunStage(5, {"--state"}, "5683\n");
     EXPECT_EQ(std::stoi(StateValue(run, "Lives")), std::stoi(StateValue(before, "Lives")) + 1);
 }
 
@@ -155,13 +155,13 @@ TEST(StoneFieldRun, TheGhostRestsAtTheFieldEdges) {
         {"1 Right\n20\n", "PlayerX", "750"},
     };
     for (const Walk& walk : walks) {
-        const HeadlessRun run = RunStage("RunStage5", {"--state"}, walk.script);
+        const HeadlessRun run = RunStage(5, {"--state"}, walk.script);
         EXPECT_EQ(StateValue(run, walk.name), walk.value) << walk.script;
     }
 }
 
 TEST(StoneFieldRun, ANegativeScoreShowsWithoutItsSignInTheBarAndAsZeroPercent) {
-    const HeadlessRun run = RunStage("RunStage5", {"--draws", "--set", "Score=-3"}, "60\n");
+    const HeadlessRun run = RunStage(5, {"--draws", "--set", "Score=-3"}, "60\n");
     EXPECT_GE(IndexOfLine(run, "56 draw 23 688 571 255"), 0) << "the 3 in the second place";
     EXPECT_TRUE(LinesMatching(run, "56 draw [0-9]+ 671 571 255").empty()) << "no minus sign";
     EXPECT_GE(IndexOfLine(run, "56 title  TopScore: 0 %    Table: None"), 0);
@@ -222,8 +222,7 @@ TEST(StoneFieldRun, AfterTheLastLifeTheFieldDarkensFor46FramesBeforeTheGameOver)
     // which the fade ends shows the field for the last time. Then the clear colour alone sinks
     // one step a frame from (55, 55, 28), blue resting at 0, and the game-over screen comes in
     // the 47th frame of the fade-out, once green is below 10.
-    const HeadlessRun run =
-        RunStage("RunStage5", {"--seed", "1", "--draws", "--set", "Lives=0"}, "1500\n");
+    const HeadlessRun run = RunStage(5, {"--seed", "1", "--draws", "--set", "Lives=0"}, "1500\n");
     const std::vector<std::string> fading = LinesMatching(run, "[0-9]+ draw 1 -?[0-9]+ -?[0-9]+ 1");
     ASSERT_EQ(fading.size(), 1u) << "the dying ghost's last image, at intensity 1";
     const long last_shown = FrameOf(fading[0]) + 1;  // draws carry the frame number less one
@@ -256,8 +255,7 @@ TEST(StoneFieldRun, PauseAndEscTakeTheirTurnsInOneFrame) {
         {"100\n1 P\n3\n1 Esc\n3\n", "0", 2, 3, "Esc while paused ends the pause, then leaves"},
     };
     for (const KeyCase& c : cases) {
-        const HeadlessRun run =
-            RunStage("RunStage5", {"--state", "--set", "SoundMode=1"}, c.script);
+        const HeadlessRun run = RunStage(5, {"--state", "--set", "SoundMode=1"}, c.script);
         EXPECT_EQ(LinesWithEvent(run, "screen RunTitleMenu").size(), 1u) << c.rule;
         EXPECT_EQ(StateValue(run, "Paused"), c.paused_at_title) << c.rule;
         EXPECT_EQ(LinesWithEvent(run, "sound play 10").size(), c.clicks) << c.rule;

@@ -2,7 +2,7 @@
 // asked of the platform, one event a line. A test tool; the game itself reads no command line.
 //
 //   pelloran-headless [--seed N] [--data-dir DIR] [--draws] [--shot N=FILE.png]... [--state]
-//                     [--start ROUTINE] [--set NAME=VALUE]... SCRIPT
+//                     [--start ROUTINE] [--stage N] [--set NAME=VALUE]... SCRIPT
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -23,6 +23,7 @@
 #include "shell/game_state.h"
 #include "shell/program.h"
 #include "shell/screens.h"
+#include "stages/stage_routines.h"
 #include "stages/stage_state.h"
 
 namespace {
@@ -30,7 +31,8 @@ namespace {
 int Usage(const std::string& message) {
     std::cerr << "pelloran-headless: " << message << "\n"
               << "usage: pelloran-headless [--seed N] [--data-dir DIR] [--draws] "
-                 "[--shot N=FILE.png]... [--state] [--start ROUTINE] [--set NAME=VALUE]... "
+                 "[--shot N=FILE.png]... [--state] [--start ROUTINE] [--stage N] "
+                 "[--set NAME=VALUE]... "
                  "SCRIPT\n";
     return 2;
 }
@@ -172,6 +174,7 @@ int main(int argc, char** argv) {
     bool draws = false;
     bool state = false;
     bool have_start = false;
+    bool in_progress = false;
     Routine start = Routine::LoadHiscores;
     std::vector<std::pair<long, std::string>> shots;
     std::vector<Assignment> sets;
@@ -212,6 +215,13 @@ int main(int argc, char** argv) {
             if (!next(value)) return Usage("--start needs a routine");
             if (!RoutineFromName(value, start)) return Usage("no routine " + value);
             have_start = true;
+        } else if (arg == "--stage") {
+            if (!next(value)) return Usage("--stage needs a stage, 1 to 5");
+            if (value.size() != 1 || value[0] < '1' || value[0] > '5' ||
+                !RoutineFromName("RunStage" + value, start))
+                return Usage("--stage " + value + ": a stage from 1 to 5");
+            have_start = true;
+            in_progress = true;
         } else if (arg == "--set") {
             if (!next(value)) return Usage("--set needs NAME=VALUE");
             Assignment assignment;
@@ -254,6 +264,7 @@ int main(int argc, char** argv) {
     try {
         StartProgram();
         if (have_start) BringUpLikeTitleMenu();
+        if (in_progress) EnterGameInProgress();
         for (const Assignment& assignment : sets) Store(assignment);
         RunScreens(have_start ? start : Routine::LoadHiscores);
     } catch (const ProgramEnded&) {
