@@ -15,6 +15,8 @@
 #include "platform/screen.h"
 #include "platform/sprites.h"
 #include "platform/window.h"
+#include "shell/glyph_text.h"
+#include "stages/engine.h"
 #include "tests/kit.h"
 
 namespace {
@@ -103,7 +105,92 @@ Box InkBox(const Seen& s) {
     return box;
 }
 
+// The transparent pixels of a picture that are reached from outside its box through other
+// transparent pixels (four-way steps).
+std::vector<bool> OpenToTheOutside(const Seen& s) {
+    std::vector<bool> outside(s.pixels.size(), false);
+    std::vector<int> todo;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            if ((x == 0 || y == 0 || x == s.width - 1 || y == s.height - 1) &&
+                !s.At(x, y).Opaque()) {
+                outside[y * s.width + x] = true;
+                todo.push_back(y * s.width + x);
+            }
+    while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        const int x = at % s.width, y = at / s.width;
+        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& d : steps) {
+            const int nx = x + d[0], ny = y + d[1];
+            if (nx < 0 || ny < 0 || nx >= s.width || ny >= s.height) continue;
+            const int next = ny * s.width + nx;
+            if (!outside[next] && !s.pixels[next].Opaque()) {
+                outside[next] = true;
+                todo.push_back(next);
+            }
+        }
+    }
+    return outside;
+}
+
+// The transparent pixels that nothing outside the picture reaches: holes and counters.
+std::vector<int> EnclosedPixels(const Seen& s) {
+    const std::vector<bool> outside = OpenToTheOutside(s);
+    std::vector<int> enclosed;
+    for (int i = 0; i < static_cast<int>(s.pixels.size()); ++i)
+        if (!s.pixels[i].Opaque() && !outside[i]) enclosed.push_back(i);
+    return enclosed;
+}
+
+// The screen's opaque pixels after `draw` ran on a black screen.
+std::vector<bool> InkOf(void (*draw)(const std::string&), const std::string& text) {
+    ClearScreen(MakeRgb(0, 0, 0));
+    draw(text);
+    const std::uint32_t* fb = FramebufferPixels();
+    std::vector<bool> ink(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+    for (size_t i = 0; i < ink.size(); ++i) ink[i] = (fb[i] & 0xffffff) != 0;
+    return ink;
+}
+
 }  // namespace
+
+// The status bar's time and score and the game-over score set digits 17 px apart, the 9 four
+// pixels left of its place: no two neighbours may share a pixel, or "59" and "799" read as
+// one tangled mark. Each pair is set by the screens' own code, its two digits on their own.
+TEST_F(SpritesTest, NeighbouringDigitsShareNoInkWhereverTheScreensSetThem) {
+    struct Row {
+        const char* name;
+        void (*draw)(const std::string&);
+    } rows[] = {
+        {"status bar", [](const std::string& text) { DrawDigitRow(text, 100); }},
+        {"game over",
+         [](const std::string& text) {
+             DrawGlyphText(text, GlyphSet::Digits, 5, 100, 17, 210, 255);
+         }},
+    };
+    for (const Row& row : rows)
+        for (char first = '0'; first <= '9'; ++first)
+            for (char second = '0'; second <= '9'; ++second) {
+                // A blank has no glyph and keeps its slot: "x " and " y" are the pair's halves.
+                const std::vector<bool> a = InkOf(row.draw, std::string{first, ' '});
+                const std::vector<bool> b = InkOf(row.draw, std::string{' ', second});
+                int shared = 0;
+                for (size_t i = 0; i < a.size(); ++i) shared += a[i] && b[i];
+                EXPECT_EQ(shared, 0) << row.name << ": \"" << first << second << "\"";
+            }
+}
+
+// Every glyph whose letter has a closed bowl keeps it closed: some transparent pixels are
+// walled in, out of reach of the outside.
+TEST_F(SpritesTest, GlyphsWithBowlsKeepThemClosed) {
+    const char bowls[] = "0689ABDOPQR";
+    for (const char* c = bowls; *c; ++c) {
+        const int number = *c <= '9' ? SPR_DIGIT_0 + (*c - '0') : SPR_LETTER_A + (*c - 'A');
+        EXPECT_GT(EnclosedPixels(Look(number)).size(), 0u) << "glyph " << *c;
+    }
+}
 
 TEST_F(SpritesTest, EveryCatalogueRowHasItsSizeAndMaskMode) {
     int count = 0;
@@ -284,33 +371,7 @@ TEST_F(SpritesTest, PicturesHaveNoHolesButTheEmblemsSquareCentres) {
             n == SPR_GRADIENT_BAR || n == SPR_PLUS || n == SPR_MINUS)
             continue;
         const Seen s = Look(n);
-        std::vector<bool> outside(s.pixels.size(), false);
-        std::vector<int> todo;
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x)
-                if ((x == 0 || y == 0 || x == s.width - 1 || y == s.height - 1) &&
-                    !s.At(x, y).Opaque()) {
-                    outside[y * s.width + x] = true;
-                    todo.push_back(y * s.width + x);
-                }
-        while (!todo.empty()) {
-            const int at = todo.back();
-            todo.pop_back();
-            const int x = at % s.width, y = at / s.width;
-            const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-            for (const auto& d : steps) {
-                const int nx = x + d[0], ny = y + d[1];
-                if (nx < 0 || ny < 0 || nx >= s.width || ny >= s.height) continue;
-                const int next = ny * s.width + nx;
-                if (!outside[next] && !s.pixels[next].Opaque()) {
-                    outside[next] = true;
-                    todo.push_back(next);
-                }
-            }
-        }
-        std::vector<int> holes;
-        for (int i = 0; i < static_cast<int>(s.pixels.size()); ++i)
-            if (!s.pixels[i].Opaque() && !outside[i]) holes.push_back(i);
+        const std::vector<int> holes = EnclosedPixels(s);
         if (n == SPR_EMBLEM) {
             EXPECT_EQ(holes.size(), 24u) << "six 2 x 2 see-through centres";
         } else {

@@ -222,6 +222,9 @@ struct LetteringLayout {
     double left = 0, top = 0, sx = 1, sy = 1;
     double split = 1e9, tail_sy = 0;
     double thin = 0, upright = 0;
+    double fill_right = 0;
+    double loop_left = -1, sweep_to = -1;
+    bool tail_whole = false;
 };
 
 // The face leans about this far across per unit up.
@@ -309,9 +312,161 @@ FineMask Grown(const FineMask& m, double r) {
     return out;
 }
 
-// The lettering of outline `t` laid out by `layout` into a w x h picture. `extra`, when
-// given, draws more strokes (in pixels, at the final weight less the grown edge) after the
-// thinning, such as a tail that the face lacks.
+// The columns [first, last] of a mask that hold ink; first > last when there is none.
+void InkColumns(const FineMask& m, int& first, int& last) {
+    first = m.w, last = -1;
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x)
+            if (m.on[y * m.w + x]) first = std::min(first, x), last = std::max(last, x);
+}
+
+// Widens the ink until its right edge reaches column `right` the way a letterer would draw a
+// wider letter: not by stretching it, which fattens the upright strokes and starves the rest,
+// but by lengthening what runs across. Each step finds the path from top to bottom (one
+// subpixel aside per row at most) that crosses the least ink, so it runs through counters and
+// gaps and cuts bars and the tops and bottoms of bowls rather than stems, and repeats that
+// path's subpixel a few times in each row, pushing everything right of it further right: bars
+// grow longer, bowls wider, stems keep their weight. A path may pass beside the ink only at a
+// price, so that it widens the letter rather than its margin, and it avoids the columns an
+// earlier step added, so that the width is shared out along the letter.
+FineMask WidenedAcross(const FineMask& m, int right, double grown, int tail_from) {
+    int first = 0, last = 0;
+    InkColumns(m, first, last);
+    int extra = right - last;
+    if (last < first || extra <= 0) return m;
+    constexpr int kStep = 10;          // subpixels added by one path
+    constexpr double kBeside = 0.8;    // price of a subpixel beside the ink, per row
+    constexpr double kNever = 1e4;     // price of a way the path must not take
+    constexpr double kRepeated = 2.5;  // price of a subpixel an earlier path added
+    FineMask out = m;
+    std::vector<std::uint8_t> added(out.on.size(), 0);
+    while (extra > 0) {
+        const int step = std::min(kStep, extra);
+        const int w = out.w, h = out.h;
+        InkColumns(out, first, last);
+        // Ink as it will stand once grown to its weight, so a gap that the weight closes
+        // is no way through.
+        const FineMask ink = Grown(out, grown);
+        // Each row's ink span.
+        std::vector<int> row_first(h, w), row_last(h, -1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (ink.on[y * w + x])
+                    row_first[y] = std::min(row_first[y], x),
+                    row_last[y] = std::max(row_last[y], x);
+        const double mid = (first + last) / 2.0;
+        auto price = [&](int x, int y) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            // A tail is moved whole, never cut: the path passes to its left.
+            if (y >= tail_from) return x < row_first[y] ? 0.0 : kNever;
+            double p = ink.on[i]           ? 1.0
+                       : x > row_last[y]   ? kBeside
+                       : x >= row_first[y] ? 0.0
+                       : tail_from < h     ? kNever  // above a tail the letter widens
+                                           : kBeside;
+            if (added[i]) p += kRepeated;
+            return p + 1e-4 * std::abs(x - mid);  // ties go to the middle
+        };
+        // The path stays between the ink's first and last columns (or left of a tail).
+        const int lo = tail_from < h ? 0 : first + 1, hi = last - 1;
+        if (hi < lo) break;
+        const int span = hi - lo + 1;
+        std::vector<double> cost(static_cast<size_t>(span) * h);
+        std::vector<int> from(static_cast<size_t>(span) * h, 0);
+        for (int x = 0; x < span; ++x) cost[x] = price(lo + x, 0);
+        for (int y = 1; y < h; ++y)
+            for (int x = 0; x < span; ++x) {
+                // A step aside pays for the corner it cuts, so that no path slips
+                // between the subpixels of a thin slanted stroke.
+                auto via = [&](int px) {
+                    double c = cost[(y - 1) * span + px];
+                    if (px != x)
+                        c += std::max(ink.At(lo + x, y - 1), ink.At(lo + px, y)) ? 1.0 : 0.0;
+                    return c;
+                };
+                int best = x;
+                for (int d = -1; d <= 1; ++d) {
+                    const int px = x + d;
+                    if (px < 0 || px >= span) continue;
+                    if (via(px) < via(best)) best = px;
+                }
+                from[y * span + x] = best;
+                cost[y * span + x] = via(best) + price(lo + x, y);
+            }
+        int at = 0;
+        for (int x = 1; x < span; ++x)
+            if (cost[(h - 1) * span + x] < cost[(h - 1) * span + at]) at = x;
+        for (int y = h - 1; y >= 0; --y) {
+            const int sx = lo + at;
+            std::uint8_t* row = &out.on[static_cast<size_t>(y) * w];
+            std::uint8_t* row_added = &added[static_cast<size_t>(y) * w];
+            // Shift right of the path by `step`, repeating the path's subpixel.
+            for (int x = w - 1; x > sx + step; --x) {
+                row[x] = row[x - step];
+                row_added[x] = row_added[x - step];
+            }
+            // Where the path crosses a gap that the weight closes, the added subpixels are
+            // ink, or the gap would open.
+            const std::uint8_t fill = ink.on[static_cast<size_t>(y) * w + sx];
+            for (int x = sx + 1; x <= std::min(w - 1, sx + step); ++x) {
+                row[x] = fill;
+                row_added[x] = 1;
+            }
+            at = from[y * span + at];
+        }
+        extra -= step;
+    }
+    return out;
+}
+
+// Moves every row from `from` down `dx(y)` subpixels across (left where negative).
+template <typename Shift>
+FineMask RowsShifted(const FineMask& m, int from, Shift dx) {
+    FineMask out = m;
+    for (int y = std::max(0, from); y < m.h; ++y) {
+        const int d = dx(y);
+        for (int x = 0; x < m.w; ++x) out.on[y * m.w + x] = m.At(x - d, y);
+    }
+    return out;
+}
+
+// The leftmost ink of rows [from, to), or m.w when they hold none.
+int LeftmostInk(const FineMask& m, int from, int to) {
+    int left = m.w;
+    for (int y = std::max(0, from); y < std::min(to, m.h); ++y)
+        for (int x = 0; x < left; ++x)
+            if (m.on[y * m.w + x]) left = x;
+    return left;
+}
+
+// Sweeps a tail further left the lower it hangs, in a curve that leaves its top where it
+// is, until its leftmost ink stands at column `to`.
+FineMask TailSwept(const FineMask& m, int from, int to) {
+    int bottom = from;
+    for (int y = from; y < m.h; ++y)
+        if (LeftmostInk(m, y, y + 1) < m.w) bottom = y;
+    if (bottom <= from) return m;
+    auto swept = [&](int reach) {
+        return RowsShifted(m, from, [&](int y) {
+            const double f = std::min(1.0, (y - from) / static_cast<double>(bottom - from));
+            return -static_cast<int>(std::lround(reach * f * f));
+        });
+    };
+    int lo = 0, hi = m.w;  // the reach that brings the tail's leftmost ink to `to`
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (LeftmostInk(swept(mid), from, m.h) > to)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return swept(lo);
+}
+
+// The lettering of outline `t` laid out by `layout` into a w x h picture, widened across to
+// `layout.fill_right` when that is set. `extra`, when given, draws more strokes (in pixels,
+// at the final weight less the grown edge) after the thinning and widening, such as a tail
+// that the face lacks.
 Picture LaidOut(const TextPath& t, const LetteringLayout& layout, int w, int h,
                 void (*extra)(cairo_t*, int, int, const LetteringLayout&) = nullptr) {
     cairo_surface_t* fine = cairo_image_surface_create(CAIRO_FORMAT_A8, w * kFine, h * kFine);
@@ -320,6 +475,21 @@ Picture LaidOut(const TextPath& t, const LetteringLayout& layout, int w, int h,
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
     cairo_fill(cr);
     FineMask m = Across(FineFromSurface(fine), static_cast<int>(std::lround(layout.thin * kFine)));
+    const int tail_from = layout.split < 1e8
+                              ? static_cast<int>(std::lround(
+                                    (layout.top + (layout.split - t.y0) * layout.sy) * kFine))
+                              : m.h;
+    if (layout.loop_left >= 0) {
+        // The glyph moved across so that what stands above its tail begins at loop_left.
+        const int d =
+            static_cast<int>(std::lround(layout.loop_left * kFine)) - LeftmostInk(m, 0, tail_from);
+        m = RowsShifted(m, 0, [d](int) { return d; });
+    }
+    if (layout.fill_right > 0)
+        m = WidenedAcross(m, static_cast<int>(std::lround(layout.fill_right * kFine)) - 1,
+                          kSpriteWeight / 2 * kFine, layout.tail_whole ? tail_from : m.h);
+    if (layout.sweep_to >= 0)
+        m = TailSwept(m, tail_from, static_cast<int>(std::lround(layout.sweep_to * kFine)));
     if (extra != nullptr) {
         // The extra strokes go onto the thinned ink.
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -422,7 +592,30 @@ Picture GlyphSprite(const Font& font, char glyph, int w, int h, double box_w, do
     } else {
         l.top = std::max(kEdge, (bh - ink * l.sy) / 2);
     }
-    FitAcross(t, kEdge, bw - 2 * kEdge, l);
+    // At the face's own proportions where the box is wider, widened by lengthening what
+    // runs across; narrowed where it is not.
+    l.sx = l.sy;
+    // The screens set digits 17 pixels apart and the 9 four pixels left of its slot, so the
+    // 5 and the 7 keep off their last column and the 7 off its first, and the 9's loop
+    // stands right of its first five columns with only its tail sweeping to the left.
+    double left = 0, right = bw;
+    if (glyph == '5') right = bw - 1;
+    if (glyph == '7') left = 1, right = bw - 1, l.sweep_to = left + kEdge;
+    if (glyph == '9') l.loop_left = 5 + kEdge, l.sweep_to = kEdge;
+    // These widen above their tails and carry the tails along whole.
+    l.tail_whole = glyph == '7' || glyph == '9' || glyph == 'Y';
+    if ((t.x1 - t.x0) * l.sx <= right - left - 2 * kEdge) {
+        // Leaning strokes take a wider letter as the hand would draw it: leaning further.
+        const bool leaning = std::string("AKMNVWXYZ").find(glyph) != std::string::npos;
+        const double ratio = (right - left - 2 * kEdge) / ((t.x1 - t.x0) * l.sx);
+        if (leaning) l.sx *= std::min(ratio, 1.6);
+        // The 5's bowl widens with its bar rather than leaving it all to the bar.
+        if (glyph == '5') l.sx *= std::min(ratio, 1.25);
+        l.left = left + kEdge;
+        l.fill_right = right - kEdge;
+    } else {
+        FitAcross(t, kEdge, bw - 2 * kEdge, l);
+    }
     Picture pic = LaidOut(t, l, w, h, extra);
     cairo_path_destroy(t.path);
     return pic;
