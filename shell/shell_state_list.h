@@ -1,8 +1,8 @@
 // The shell's shared variables, one line each: type, name, start value, what it means. Bytes are
 // typed exactly so that wrap-around and signed tests behave as the game's rules say.
 // shell/game_state.h and shell/game_state.cpp include this list to declare the variables,
-// store them, give them their start values and name them for --state and --set; no other file
-// includes it.
+// store them, give them their start values and name them for --state and --set; the runner
+// test expands it too, to check what --state prints against it.
 // clang-format off
 STATE(std::int8_t, SubsystemsReady, 0)      // 0 until a screen other than the title has been entered
 STATE(std::int32_t, WindowPosX, -1)         // window 0's outer left edge at the end of the last frame

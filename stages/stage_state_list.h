@@ -1,8 +1,8 @@
 // The stages' shared variables, one line each: type, name, start value, what it means. Things
 // numbered from 1 (enemies, bottles, ...) are arrays whose element 0 is never used.
 // stages/stage_state.h and stages/stage_state.cpp include this list to declare the variables,
-// store them, give them their start values and name them for --state and --set; no other file
-// includes it.
+// store them, give them their start values and name them for --state and --set; the runner
+// test expands it too, to check what --state prints against it.
 // clang-format off
 
 // The player's ghost.

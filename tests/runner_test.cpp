@@ -7,13 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless_device.h"
 #include "platform/keyboard.h"
+#include "stages/stage_state.h"
 #include "tests/kit.h"
 
 TEST(Runner, EmptyScriptClosesAtOnceWithExitZero) {
@@ -182,29 +181,16 @@ TEST(Runner, ShotWritesThePictureOfThatFlip) {
 
 // Every variable of the two state lists, each array element by its index, and nothing else.
 TEST(Runner, StateNamesEveryListedVariable) {
+    // The lists expanded here as their storage expands them: the names in list order, an
+    // array's elements by index up to its declared count.
     std::vector<std::string> expected;
-    for (const char* list : {"/shell/shell_state_list.h", "/stages/stage_state_list.h"}) {
-        std::ifstream in(std::string(PELLORAN_SOURCE_DIR) + list);
-        ASSERT_TRUE(in) << list;
-        const std::regex scalar(R"(^STATE\([^,]+, (\w+), )");
-        const std::regex array(R"(^STATE_ARRAY\([^,]+, (\w+), ([^,]+), )");
-        const std::map<std::string, int> sizes = {
-            {"kHiscoreEntries + 1", 11}, {"kEnemies + 1", 5},    {"kBottles + 1", 6},
-            {"kBonusItems + 1", 6},      {"kFlaskSlots + 1", 5}, {"kTimedEvents + 1", 4},
-            {"kSnails + 1", 6},
-        };
-        for (std::string line; std::getline(in, line);) {
-            std::smatch m;
-            if (std::regex_search(line, m, scalar)) {
-                expected.push_back(m[1]);
-            } else if (std::regex_search(line, m, array)) {
-                const auto size = sizes.find(m[2]);
-                const int count = size != sizes.end() ? size->second : std::stoi(m[2]);
-                for (int i = 0; i < count; ++i)
-                    expected.push_back(m[1].str() + "[" + std::to_string(i) + "]");
-            }
-        }
-    }
+#define STATE(type, name, start) expected.push_back(#name);
+#define STATE_ARRAY(type, name, count, start) \
+    for (int i = 0; i < (count); ++i) expected.push_back(#name "[" + std::to_string(i) + "]");
+#include "shell/shell_state_list.h"
+#include "stages/stage_state_list.h"
+#undef STATE
+#undef STATE_ARRAY
     // A stage 2 and a stage 3 set-up leave the hedge column and the left island's row.
     std::vector<std::string> printed;
     for (const int stage : {2, 3}) {
