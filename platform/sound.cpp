@@ -3,6 +3,7 @@
 #include "platform/sound.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -66,12 +67,14 @@ namespace {
 
 // The samples the bytes load to: kept from the sound the number holds when its bytes are
 // exactly the same, else copied or decoded anew. Null when they do not load.
+bool IsWaveImage(const std::uint8_t* bytes, std::size_t size) {
+    return (size == 0 || size >= 8) && std::memcmp(bytes, "RIFF", 4) == 0;
+}
+
 std::shared_ptr<const SoundData> LoadedSamples(const std::uint8_t* bytes, std::size_t size,
                                                const LoadedSound* held,
                                                std::shared_ptr<const OggBytes>& ogg) {
-    if ((size == 0 || size >= 8) && std::memcmp(bytes, "RIFF", 4) == 0)
-        return LoadWave(bytes, size, held ? held->voice->data : nullptr);
-    if (!OggDecoderEnabled()) return nullptr;
+    if (IsWaveImage(bytes, size)) return LoadWave(bytes, size, held ? held->voice->data : nullptr);
     auto sound = std::make_shared<SoundData>();
     if (!CurrentDevice().KeepsSamples()) return MeasureOgg(bytes, size, *sound) ? sound : nullptr;
     if (held && held->ogg && held->ogg->size() == size &&
@@ -89,18 +92,33 @@ std::shared_ptr<const SoundData> LoadedSamples(const std::uint8_t* bytes, std::s
 void LoadSoundFromMemory(int number, const void* data, std::size_t size, int) {
     if (TraceOn()) Trace("sound load " + std::to_string(number));
     if (number < 0 || !data) return;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    const bool music = !IsWaveImage(bytes, size);
+    if (music && !OggDecoderEnabled()) return;
     auto it = sounds.find(number);
     std::shared_ptr<const OggBytes> ogg;
     LoadedSound loaded;
+    bool failed = false;
     try {
         std::shared_ptr<const SoundData> samples =
-            LoadedSamples(static_cast<const std::uint8_t*>(data), size,
-                          it == sounds.end() ? nullptr : &it->second, ogg);
-        if (!samples) return;
-        loaded = LoadedSound{std::make_unique<Mixer::Voice>(), std::move(ogg)};
-        loaded.voice->data = std::move(samples);
+            LoadedSamples(bytes, size, it == sounds.end() ? nullptr : &it->second, ogg);
+        failed = !samples;
+        if (samples) {
+            loaded = LoadedSound{std::make_unique<Mixer::Voice>(), std::move(ogg)};
+            loaded.voice->data = std::move(samples);
+        }
     } catch (const std::bad_alloc&) {
-        return;  // no memory for the sound: the number keeps what it held
+        failed = true;  // no memory for the sound
+    }
+    if (failed) {
+        // The number keeps what it held. An effect is loaded again before every play, so only
+        // a music piece is reported.
+        if (music)
+            std::fprintf(stderr,
+                         "pelloran: music %d could not be loaded (out of memory or not a "
+                         "whole Ogg Vorbis stream); it keeps the sound it had\n",
+                         number);
+        return;
     }
     LoadedSound replaced;
     {

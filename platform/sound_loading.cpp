@@ -2,12 +2,15 @@
 // several cores at once.
 #include "platform/sound_loading.h"
 
+#include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -28,11 +31,21 @@ struct MemoryStream {
     const std::uint8_t* data;
     std::size_t size;
     std::size_t position;
+    // Set when the decoder had no memory for the bytes it asked for: whatever it decoded then
+    // is not the stream.
+    bool starved = false;
 };
 
 std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* source) {
     auto* stream = static_cast<MemoryStream*>(source);
     if (size == 0) return 0;
+    if (!out) {
+        // libvorbisfile passes the buffer it could not allocate; with errno set it reports a
+        // read error instead of the end of the stream.
+        stream->starved = true;
+        errno = ENOMEM;
+        return 0;
+    }
     const std::size_t left = stream->size - stream->position;
     const std::size_t items = std::min(count, left / size);
     std::memcpy(out, stream->data + stream->position, items * size);
@@ -166,6 +179,34 @@ std::shared_ptr<const SoundData> LoadWave(const std::uint8_t* data, std::size_t 
 namespace {
 
 constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
+// libvorbis leaves some of its own allocations unchecked, so a decoder is opened, or set going,
+// only where the memory it will take can be had: the room is taken as a reservation and given
+// back at once. One decoder's tables and buffers take a few hundred kilobytes.
+constexpr std::size_t kDecoderRoom = 4 << 20;
+
+bool RoomFor(std::size_t bytes) {
+    void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (at == MAP_FAILED) return false;
+    munmap(at, bytes);
+    return true;
+}
+
+// What one more worker thread takes besides its decoder: its stack, and the heap the C library
+// may reserve for a new thread's allocations (64 MiB on 64-bit systems).
+std::size_t WorkerRoom() {
+    static const std::size_t room = [] {
+        std::size_t stack = 8 << 20;
+        pthread_attr_t attributes;
+        if (pthread_getattr_default_np(&attributes) == 0) {
+            pthread_attr_getstacksize(&attributes, &stack);
+            pthread_attr_destroy(&attributes);
+        }
+        return stack + (std::size_t{64} << 20) + kDecoderRoom;
+    }();
+    return room;
+}
+
 // A range shorter than about a second and a half costs more to open and seek than it saves.
 constexpr std::size_t kFramesPerRange = 65536;
 
@@ -180,16 +221,20 @@ struct OggReader {
     OggReader(const std::uint8_t* data, std::size_t size) : stream{data, size, 0} {}
     OggReader(const OggReader&) = delete;
     OggReader& operator=(const OggReader&) = delete;
-    ~OggReader() {
+    ~OggReader() { Close(); }
+
+    void Close() {
         if (open) ov_clear(&file);
+        open = false;
     }
 
     // Takes the stream's channel count and rate; false when it is no usable Ogg Vorbis stream.
     bool Open() {
-        if (!stream.data || stream.size == 0) return false;
+        if (!stream.data || stream.size == 0 || !RoomFor(kDecoderRoom)) return false;
         ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
         if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return false;
         open = true;
+        if (stream.starved) return false;
         const vorbis_info* info = ov_info(&file, -1);
         if (!info || info->channels < 1 || info->rate <= 0) return false;
         channels = info->channels;
@@ -236,6 +281,7 @@ bool DecodeInOnePass(OggReader& reader, std::size_t known_frames, std::size_t li
     const std::size_t channels = static_cast<std::size_t>(reader.channels);
     const std::size_t limit = limit_frames * channels;
     samples.resize(std::min(known_frames, limit_frames) * channels);
+    if (!RoomFor(kDecoderRoom)) return false;
     std::size_t written = 0;
     char probe[16384];
     while (written < limit) {
@@ -252,15 +298,17 @@ bool DecodeInOnePass(OggReader& reader, std::size_t known_frames, std::size_t li
         if (got < 0) return false;
         const std::size_t count = static_cast<std::size_t>(got) / 2;
         if (full) {
-            if (written + count > samples.capacity())
+            if (written + count > samples.capacity()) {
                 samples.reserve(std::max(2 * samples.capacity(), written + count));
+                if (!RoomFor(kDecoderRoom)) return false;
+            }
             samples.resize(written + count);
             std::memcpy(samples.data() + written, probe, 2 * count);
         }
         written += count;
     }
     written -= written % channels;
-    if (written == 0) return false;
+    if (written == 0 || reader.stream.starved) return false;
     samples.resize(written);
     if (samples.capacity() != written) samples.shrink_to_fit();
     return true;
@@ -275,6 +323,9 @@ bool DecodeInRanges(const std::uint8_t* data, std::size_t size, OggReader& first
                     std::size_t frames, bool whole, unsigned workers, Samples& samples) {
     const std::size_t channels = static_cast<std::size_t>(first.channels);
     samples.resize(frames * channels);
+    // As many workers as there is room for; this thread alone needs only its decoder's.
+    while (workers > 1 && !RoomFor((workers - 1) * WorkerRoom() + kDecoderRoom)) workers /= 2;
+    if (workers == 1 && !RoomFor(kDecoderRoom)) return false;
     const std::size_t ranges = std::min<std::size_t>(4 * workers, frames / kFramesPerRange);
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
@@ -287,7 +338,8 @@ bool DecodeInRanges(const std::uint8_t* data, std::size_t size, OggReader& first
                  (ov_pcm_seek(&reader.file, begin) == 0 && ov_pcm_tell(&reader.file) == begin)) &&
                 reader.ReadExactly(samples.data() + begin * channels,
                                    static_cast<std::size_t>(end - begin)) &&
-                ov_pcm_tell(&reader.file) == end && (k + 1 < ranges || !whole || reader.AtEnd());
+                ov_pcm_tell(&reader.file) == end && (k + 1 < ranges || !whole || reader.AtEnd()) &&
+                !reader.stream.starved;
             if (!ok) failed = true;
         }
     };
@@ -296,14 +348,15 @@ bool DecodeInRanges(const std::uint8_t* data, std::size_t size, OggReader& first
     try {
         for (unsigned w = 1; w < workers; ++w)
             threads.emplace_back([&] {
+                // The first reader opened these bytes, so this one fails only for want of
+                // memory: the others take its share.
                 OggReader reader(data, size);
-                if (reader.Open())
-                    decode_ranges(reader);
-                else
-                    failed = true;
+                if (reader.Open()) decode_ranges(reader);
             });
     } catch (const std::system_error&) {
         // No more threads to be had: the ones running and this one share the ranges.
+    } catch (const std::bad_alloc&) {
+        // No memory for another thread's start: the same.
     }
     decode_ranges(first);
     for (std::thread& thread : threads) thread.join();
@@ -342,7 +395,9 @@ bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out, std::
         bool decoded = ranges > 1 && DecodeInRanges(data, size, reader, frames, frames == known,
                                                     ranges, sound.samples);
         if (!decoded && ranges > 1) {
-            // Something in the stream disagreed with its own length: take it in one pass.
+            // Something in the stream disagreed with its own length (or memory ran short): take
+            // it in one pass, with the first decoder's memory given back first.
+            reader.Close();
             OggReader again(data, size);
             decoded = again.Open() && DecodeInOnePass(again, known, limit_frames, sound.samples);
         } else if (!decoded) {

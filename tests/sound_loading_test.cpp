@@ -4,9 +4,13 @@
 // loading the pieces again and again holds no more memory than the pieces need plus the one
 // being decoded; and a reload of the same bytes keeps its samples while other bytes replace them.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -167,6 +171,99 @@ TEST(MusicMemory, SevenPiecesLoadedThreeTimesHoldTheirSizeAndOnePieceInFlight) {
     EXPECT_LE(peak - base, allowed)
         << "grew by " << (peak - base) / 1048576 << " MiB; the pieces take " << decoded / 1048576
         << " MiB decoded";
+}
+
+// A child process loading the piece under an address-space limit, and what it showed.
+struct LimitedLoad {
+    pid_t child = -1;
+    int stderr_fd = -1;
+    bool exited = false;  // false: ended by a signal
+    int status = -1;      // 0 loaded whole, 1 kept the old sound, else a wrong result
+    int lines = 0;        // stderr lines saying the music could not be loaded
+    std::string signal;
+};
+
+// Forks; the child loads a small effect under a number, limits its address space to what it
+// uses now plus `headroom`, decodes the piece on 16 workers, then loads it under the number.
+LimitedLoad StartLoadUnderLimit(int number, std::size_t headroom, std::size_t whole_samples) {
+    LimitedLoad load;
+    FILE* err = std::tmpfile();
+    if (!err) return load;
+    load.stderr_fd = dup(fileno(err));
+    std::fclose(err);
+    load.child = fork();
+    if (load.child == 0) {
+        dup2(load.stderr_fd, 2);
+        LoadSoundFromMemory(41, SoundPieceData(SND_BOLT), SoundPieceSize(SND_BOLT));
+        const auto old = SoundSamples(41);
+        rlimit limit{};
+        const long long used = StatusBytes("VmSize");
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(used + headroom);
+        if (used <= 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        {
+            SoundData sound;
+            if (DecodeOgg(SoundPieceData(number), SoundPieceSize(number), sound, 64000000, 16) &&
+                sound.samples.size() != whole_samples)
+                _exit(4);
+        }
+        LoadSoundFromMemory(41, SoundPieceData(number), SoundPieceSize(number), 2);
+        const auto now = SoundSamples(41);
+        _exit(now == old ? 1 : now && now->samples.size() == whole_samples ? 0 : 5);
+    }
+    return load;
+}
+
+void FinishLoadUnderLimit(LimitedLoad& load) {
+    int status = 0;
+    if (load.child > 0 && waitpid(load.child, &status, 0) == load.child) {
+        load.exited = WIFEXITED(status);
+        load.status = load.exited ? WEXITSTATUS(status) : -1;
+        if (WIFSIGNALED(status)) load.signal = strsignal(WTERMSIG(status));
+    }
+    std::string text;
+    char buffer[512];
+    lseek(load.stderr_fd, 0, SEEK_SET);
+    for (ssize_t got; (got = read(load.stderr_fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(load.stderr_fd);
+    for (std::size_t at = 0; (at = text.find("could not be loaded", at)) != std::string::npos; ++at)
+        ++load.lines;
+}
+
+TEST(MusicMemory, ALoadShortOfMemoryKeepsTheOldSoundAndSaysSoOnce) {
+    if (kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address limit";
+    const int number = SND_GAME_OVER_MUSIC;
+    SoundData measured;
+    ASSERT_TRUE(MeasureOgg(SoundPieceData(number), SoundPieceSize(number), measured));
+    const std::size_t samples = measured.SampleCount();
+    InitSound();
+    EnableOggDecoder();
+    // From no room for the samples, through room for them but not for every worker's decoder
+    // and stack, to room for everything; eight children at a time.
+    int loaded = 0, kept = 0;
+    std::string faults;
+    for (std::size_t first = 0; first <= 320; first += 64) {
+        std::vector<LimitedLoad> loads;
+        for (std::size_t mib = first; mib < first + 64 && mib <= 320; mib += 8)
+            loads.push_back(StartLoadUnderLimit(number, mib << 20, samples));
+        for (std::size_t i = 0; i < loads.size(); ++i) {
+            LimitedLoad& seen = loads[i];
+            FinishLoadUnderLimit(seen);
+            const std::string at = "\n" + std::to_string(first + 8 * i) + " MiB to spare: ";
+            if (!seen.exited)
+                faults += at + seen.signal;
+            else if (seen.status != 0 && seen.status != 1)
+                faults += at + "status " + std::to_string(seen.status);
+            else if (seen.lines != seen.status)
+                faults += at + std::to_string(seen.lines) + " lines on stderr";
+            else
+                ++(seen.status == 0 ? loaded : kept);
+        }
+    }
+    EXPECT_EQ(faults, "");
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(loaded, 0);
+    FreeAllSounds();
 }
 
 TEST(SoundReload, TheSameBytesKeepTheirSamplesAndOtherBytesReplaceThem) {
