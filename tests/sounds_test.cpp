@@ -175,6 +175,75 @@ TEST(SoundSet, EffectsRestartedEveryFrameSpeakInTheirFirstFrame) {
     }
 }
 
+// The RMS level in dBFS of `seconds` of an effect from `from` on, both channels together; with
+// `highPass` only what lies above 4 kHz (two second-order high-pass sections).
+double WindowDb(const SoundData& sound, double from, double seconds, bool highPass = false) {
+    const std::size_t channels = static_cast<std::size_t>(sound.channels);
+    const std::size_t frames = sound.samples.size() / channels;
+    const std::size_t begin = std::min(frames, static_cast<std::size_t>(from * 44100));
+    const std::size_t end = std::min(frames, begin + static_cast<std::size_t>(seconds * 44100));
+    const double pi = 3.14159265358979323846, w = 2 * pi * 4000 / 44100;
+    const double alpha = std::sin(w) / (2 * 0.7071), cw = std::cos(w), a0 = 1 + alpha;
+    const double b0 = (1 + cw) / 2 / a0, b1 = -(1 + cw) / a0, a1 = -2 * cw / a0,
+                 a2 = (1 - alpha) / a0;
+    double sum = 0;
+    for (std::size_t c = 0; c < channels; ++c) {
+        double x1[2] = {0, 0}, x2[2] = {0, 0}, y1[2] = {0, 0}, y2[2] = {0, 0};
+        // The filter runs from the start, so that it has settled by `from`.
+        for (std::size_t i = highPass ? 0 : begin; i < end; ++i) {
+            double v = sound.samples[i * channels + c] / 32768.0;
+            if (highPass) {
+                for (int k = 0; k < 2; ++k) {
+                    const double y = b0 * v + b1 * x1[k] + b0 * x2[k] - a1 * y1[k] - a2 * y2[k];
+                    x2[k] = x1[k];
+                    x1[k] = v;
+                    y2[k] = y1[k];
+                    y1[k] = y;
+                    v = y;
+                }
+            }
+            if (i >= begin) sum += v * v;
+        }
+    }
+    return 10 * std::log10(sum / std::max<std::size_t>(1, (end - begin) * channels) + 1e-12);
+}
+
+// An effect as the game plays it: its loudest 400 ms (in steps of 10 ms) at its volume.
+double PlayedDb(const SoundData& sound, int volume) {
+    const double seconds = static_cast<double>(sound.samples.size()) / sound.channels / 44100;
+    double loudest = -200;
+    for (double at = 0; at + 0.4 <= seconds; at += 0.01)
+        loudest = std::max(loudest, WindowDb(sound, at, 0.4));
+    return loudest + 20 * std::log10(volume / 100.0);
+}
+
+TEST(SoundSet, HeldFireStaysSoftAndUnderTheRewards) {
+    // Held fire restarts the bolt every six frames, so its first 100 ms are heard over and
+    // over at volume 50, over the music in every stage: round, with little above 4 kHz, and
+    // clearly quieter than every reward as the game plays it.
+    SoundData bolt;
+    ASSERT_TRUE(ParseWave(SoundPieceData(SND_BOLT), SoundPieceSize(SND_BOLT), bolt));
+    const double held = WindowDb(bolt, 0, 0.1);
+    EXPECT_LT(WindowDb(bolt, 0, 0.1, true), held - 20) << "the held bolt hisses";
+    const struct {
+        int number, volume;
+    } rewards[] = {{SND_BOTTLE, 9},    {SND_FLASK, 18},      {SND_CLOCK, 14},
+                   {SND_SET_DONE, 14}, {SND_ENEMY_GONE, 25}, {SND_BOLT_HIT, 20}};
+    for (const auto& r : rewards) {
+        SCOPED_TRACE("effect " + std::to_string(r.number));
+        SoundData sound;
+        ASSERT_TRUE(ParseWave(SoundPieceData(r.number), SoundPieceSize(r.number), sound));
+        EXPECT_GT(PlayedDb(sound, r.volume), held + 20 * std::log10(0.5) + 3.0);
+    }
+}
+
+TEST(SoundSet, TheCaughtSoundIsOverWithinTheCaughtGhostsFade) {
+    // The caught ghost fades away in 2 s; what the image holds after that is the room dying.
+    SoundData sound;
+    ASSERT_TRUE(ParseWave(SoundPieceData(SND_CAUGHT), SoundPieceSize(SND_CAUGHT), sound));
+    EXPECT_LT(WindowDb(sound, 2.0, 2.0), WindowDb(sound, 0, 2.0) - 25);
+}
+
 TEST(SoundSet, TheClockRingsItsRewardFirst) {
     SoundData sound;
     ASSERT_TRUE(ParseWave(SoundPieceData(SND_CLOCK), SoundPieceSize(SND_CLOCK), sound));
@@ -246,6 +315,17 @@ TEST(SoundSet, EffectsOverTheMusicKeepToItsKeys) {
     }
 }
 
+TEST(SoundSet, StingersRingOnCAndGAlone) {
+    // The stage start and the timed events sound over every stage's music; C and G sit in
+    // each stage's harmony, D rubs against the island's E flat: it may only pass by.
+    for (int number : {SND_STAGE_START, SND_TIMED_EVENT_A, SND_TIMED_EVENT_B}) {
+        SCOPED_TRACE("effect " + std::to_string(number));
+        SoundData sound;
+        ASSERT_TRUE(ParseWave(SoundPieceData(number), SoundPieceSize(number), sound));
+        EXPECT_LT(PitchClasses(sound)[2], 0.3) << "D held";
+    }
+}
+
 TEST(SoundSet, MusicIsOggVorbisOfTheListedLengthAndDecodesWhole) {
     std::vector<double> loudness;
     for (const Piece& p : kPieces) {
@@ -272,10 +352,41 @@ TEST(SoundSet, MusicIsOggVorbisOfTheListedLengthAndDecodesWhole) {
         EXPECT_LE(PeakDb(sound.samples), -1.0);
         loudness.push_back(RmsDb(sound.samples));
     }
-    // Even loudness: the game's volumes alone set the balance between the pieces.
+    // Even loudness, so that the game's volumes set the balance between the pieces; but the
+    // game-over piece, which the game plays at 18 straight after a stage's music, is mastered
+    // louder to stand with the stage pieces in the mix.
     ASSERT_EQ(loudness.size(), 7u);
+    const double gameOver = loudness[1];
+    loudness.erase(loudness.begin() + 1);
     auto [quietest, loudest] = std::minmax_element(loudness.begin(), loudness.end());
     EXPECT_LT(*loudest - *quietest, 1.5);
+    EXPECT_GT(gameOver - *loudest, 3.0);
+    EXPECT_LT(gameOver - *quietest, 6.0);
+}
+
+// Each stage piece's first 95 s, the length of a stage, hold one breakdown: a passage whose
+// loudness over 4 s falls 4 to 6.5 dB under the piece's usual level (the median of its 4 s
+// windows, a second apart, after the first 8 s of intro).
+TEST(SoundSet, EveryStagePieceHasABreakdownWithinAStage) {
+    for (int number = SND_STAGE1_MUSIC; number <= SND_STAGE5_MUSIC; ++number) {
+        SCOPED_TRACE("music " + std::to_string(number));
+        SoundData sound;
+        ASSERT_TRUE(DecodeOgg(SoundPieceData(number), SoundPieceSize(number), sound));
+        const std::size_t channels = static_cast<std::size_t>(sound.channels);
+        std::vector<double> levels;
+        for (std::size_t second = 8; second + 4 <= 95; ++second) {
+            double sum = 0;
+            for (std::size_t i = second * 44100 * channels; i < (second + 4) * 44100 * channels;
+                 ++i)
+                sum += static_cast<double>(sound.samples[i]) * sound.samples[i];
+            levels.push_back(10 * std::log10(sum / (4 * 44100 * channels) + 1e-9));
+        }
+        std::vector<double> sorted = levels;
+        std::sort(sorted.begin(), sorted.end());
+        const double depth = sorted[sorted.size() / 2] - sorted.front();
+        EXPECT_GE(depth, 4.0);
+        EXPECT_LE(depth, 6.5);
+    }
 }
 
 TEST(SoundSet, ThePlayFormsLoadEachPieceWhole) {

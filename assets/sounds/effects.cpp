@@ -104,34 +104,31 @@ void Fall(Mix& m) {
     m.NoiseSweep(0.64, 0.2, 900, 200, 1.0f, 0.5f);
 }
 
-// The bolt is fired: an electric zap falling in pitch, with crackle.
+// The bolt is fired: a soft, pitched "pew" that drops two octaves onto G, with a breath of air
+// under it and a short echo. Held fire restarts it every few frames, so its first tenth of a
+// second is what a player hears most: it stays round and low, well under the music and the
+// rewards, with nothing sharp above the singing range.
 void Bolt(Mix& m) {
     Patch p;
-    p.wave = Wave::Saw;
-    p.unison = 2;
-    p.detune = 30;
-    p.attack = 0.002f;
-    p.decay = 0.35f;
+    p.wave = Wave::Triangle;
+    p.attack = 0.004f;
+    p.decay = 0.22f;
     p.sustain = 0.0f;
-    p.release = 0.1f;
-    p.glide = 0.3f;
-    p.glideFrom = 30;
-    p.cutoff = 900;
-    p.cutoffEnv = 7000;
-    p.resonance = 2.0f;
-    p.gain = 0.45f;
-    p.echo = 0.3f;
-    m.Note(p, 0.0, 0.4, 130.0);
-    Patch buzz = p;
-    buzz.wave = Wave::Pulse;
-    buzz.duty = 0.2f;
-    buzz.glideFrom = 20;
-    buzz.gain = 0.25f;
-    m.Note(buzz, 0.02, 0.3, 310.0);
-    m.NoiseSweep(0.0, 0.5, 9000, 700, 1.5f, 0.6f);
-    for (int i = 0; i < 9; ++i)
-        m.NoiseSweep(0.03 + i * 0.045 + (i % 3) * 0.011, 0.03, 6000, 2500, 2, 0.5f);
-    m.SetEcho(0.11, 0.4f, 0.5f);
+    p.release = 0.08f;
+    p.glide = 0.16f;
+    p.glideFrom = 24;
+    p.cutoff = 2400;
+    p.gain = 0.5f;
+    p.reverb = 0.1f;
+    p.echo = 0.35f;
+    m.Note(p, 0.0, 0.25, NoteHz(ParsePitch("g4")));
+    Patch body = p;
+    body.wave = Wave::Sine;
+    body.gain = 0.35f;
+    body.pan = 0.1f;
+    m.Note(body, 0.0, 0.25, NoteHz(ParsePitch("g3")));
+    m.NoiseSweep(0.0, 0.12, 2400, 500, 1.2f, 0.06f, 0.0f, 0.1f);
+    m.SetEcho(0.11, 0.35f, 0.4f);
 }
 
 // A hit enemy fades away: a soft falling run and a puff.
@@ -224,28 +221,31 @@ void Clock(Mix& m) {
     }
 }
 
-// Caught by an enemy: the sad trombone, four falling steps, the last one wobbling.
+// Caught by an enemy: the sad trombone, four falling steps, the last one wobbling. It is over
+// within the two seconds in which the caught ghost fades away; the rest of the image is the
+// room dying out.
 void Caught(Mix& m) {
     Patch p = Brass(0.28f);
     p.cutoff = 900;
     p.cutoffEnv = 1400;
     p.vibrato = 0;
-    Song s{100};
+    p.release = 0.15f;
+    Song s{160};
     Line(m, s, p, 0, "bb3:1 a3 ab3", 1.0f, 0, 0.85);
     p.vibrato = 45;
-    p.vibratoRate = 6;
-    p.vibratoDelay = 0.15f;
-    m.Note(p, s.Beat(3), 1.7, NoteHz(ParsePitch("g3")));
+    p.vibratoRate = 7;
+    p.vibratoDelay = 0.1f;
+    m.Note(p, s.Beat(3), 0.6, NoteHz(ParsePitch("g3")));
     Patch low = p;
     low.wave = Wave::Triangle;
     low.gain = 0.25f;
     low.cutoff = 0;
     Line(m, s, low, 0, "bb2:1 a2 ab2", 1.0f, 0, 0.85);
-    m.Note(low, s.Beat(3), 1.7, NoteHz(ParsePitch("g2")));
+    m.Note(low, s.Beat(3), 0.6, NoteHz(ParsePitch("g2")));
 }
 
-// A stage begins: a short brass fanfare over a drum roll, on C, D and G alone, which sit in the
-// key of every stage's music.
+// A stage begins: a short brass fanfare over a drum roll. Its held chord is G over C alone, the
+// two notes every stage's harmony holds; D only passes by.
 void StageStart(Mix& m) {
     Patch p = Brass(0.2f);
     Song s{138};
@@ -253,7 +253,7 @@ void StageStart(Mix& m) {
     Line(m, s, p, 0, "g4:.33 g4 g4 c5:1 d5:.5 g5:2.2");
     Patch harm = Brass(0.15f);
     harm.pan = 0.25f;
-    Line(m, s, harm, 0, "d4:.33 d4 d4 g4:1 g4:.5 d5:2.2");
+    Line(m, s, harm, 0, "c4:.33 c4 c4 g4:1 g4:.5 g4:2.2");
     Patch third = Brass(0.12f);
     third.pan = 0.05f;
     Line(m, s, third, 1.5, "c5:2.2");
@@ -367,25 +367,25 @@ void SetDone(Mix& m) {
     for (int i = 0; i < 6; ++i) m.Shaker(s.Beat(i * 0.5), 0.6f, 0.3f);
 }
 
-// The first and second timed events: a marimba call of repeated notes and its answer, on C, D
-// and G alone.
+// The first and second timed events: a marimba call of repeated notes and its answer. The
+// notes that ring are C and G, which sit in every stage's harmony; D only passes by.
 void TimedEventA(Mix& m) {
     Patch marimba = Bell(4.0f, 1.2f, 0.45f, 0.32f);
     marimba.fmDecay = 0.05f;
     Song s{176};
-    Line(m, s, marimba, 0, "d6:.5 d6 d6 c6 g5:1 r:1 | c6:.5 c6 c6 d6 >g5:3");
+    Line(m, s, marimba, 0, "g5:.5 g5 g5 c6 g5:1 r:1 | c6:.5 c6 c6 d6 >g5:3");
     Patch low = marimba;
     low.pan = 0.3f;
     low.gain = 0.28f;
-    Line(m, s, low, 0, "g4:1 d5 g4:1 r:1 | c5:1 d5 g4+d5:3");
+    Line(m, s, low, 0, "g4:1 c5 g4:1 r:1 | c5:1 g4 c5+g5:3");
     Patch bass = Bell(1.0f, 0.5f, 0.6f, 0.3f);
-    Line(m, s, bass, 0, "g2:2 d3:2 c3:2 g2:3");
+    Line(m, s, bass, 0, "c3:2 g2:2 c3:2 g2:3");
     DrumLine(m, s, Drum::Shaker, 0, "xoxoxoxoxoxo", 0.5, 0.6f, -0.3f);
     m.Hat(s.Beat(6), 0.5f, 0.2f, true);
 }
 
-// The third timed event: a longer festive tune with harmony, bass and drums, on C, D and G
-// alone.
+// The third timed event: a longer festive tune with harmony, bass and drums. Its chords and
+// longer notes are C and G, which sit in every stage's harmony; D only passes by.
 void TimedEventB(Mix& m) {
     Patch lead;
     lead.wave = Wave::Pulse;
@@ -400,13 +400,13 @@ void TimedEventB(Mix& m) {
     lead.echo = 0.2f;
     Song s{150};
     Line(m, s, lead, 0,
-         "g5:.5 c6 d6 c6 g5:1 d5:1 | g5:.5 d6 g6 d6 c6:1.5 g5:.5 | "
-         "d6:.5 c6 g5 c6 d6:1 g5:1 | c6:1 d6:1 >g6:2");
+         "g5:.5 c6 d6 c6 g5:1 c5:1 | g5:.5 d6 g6 d6 c6:1.5 g5:.5 | "
+         "c6:.5 d6 c6 g5 c6:1 g5:1 | c6:1 d6:.5 c6:.5 >g6:2");
     Patch harm = Bell(1.0f, 1.0f, 0.4f, 0.14f);
     harm.pan = 0.35f;
     Line(m, s, harm, 0,
-         "c4+g4+d5:2 g3+d4+g4:2 | c4+d4+g4:2 g3+c4+d4:2 | c4+g4+d5:2 d4+g4+c5:2 | "
-         "c4+g4+d5:4");
+         "c4+g4+c5:2 g3+c4+g4:2 | c4+g4+c5:2 g3+c4+g4:2 | c4+g4+c5:2 g3+g4+c5:2 | "
+         "c4+g4+c5:4");
     Patch bass;
     bass.wave = Wave::Triangle;
     bass.attack = 0.005f;
@@ -415,7 +415,7 @@ void TimedEventB(Mix& m) {
     bass.release = 0.08f;
     bass.gain = 0.4f;
     bass.reverb = 0.05f;
-    Line(m, s, bass, 0, "c3:1 g2 c3 g2 | c3:1 g2 d3 g2 | c3:1 g2 d3 g2 | c3:1 g2:1 c3:2");
+    Line(m, s, bass, 0, "c3:1 g2 c3 g2 | c3:1 g2 c3 g2 | c3:1 g2 c3 g2 | c3:1 g2:1 c3:2");
     for (int bar = 0; bar < 4; ++bar) {
         DrumLine(m, s, Drum::Kick, bar * 4, "x.......x.......", 0.25, 0.8f);
         DrumLine(m, s, Drum::Snare, bar * 4, bar == 2 ? "....x.......x.oo" : "....x.......x...",
@@ -426,17 +426,25 @@ void TimedEventB(Mix& m) {
     m.SetEcho(0.2, 0.3f, 0.35f);
 }
 
+// Each effect is mastered to its own level, set for the volume the game plays it at. The bolt,
+// at 50 and repeated by held fire, sits far below the rest, under the music; the rewards, at 9
+// to 18, are pushed as loud as their bells allow so that they stand clearly above it.
 struct Effect {
     double seconds;
     int channels;
+    Level level;
     void (*make)(Mix&);
 };
 
 const Effect kEffects[15] = {
-    {0.92, 2, Fall},       {1.25, 1, Bolt},        {0.97, 1, EnemyGone},   {3.21, 2, Bottle},
-    {1.84, 2, Flask},      {0.98, 2, BoltHit},     {5.38, 2, Clock},       {3.90, 2, Caught},
-    {2.19, 2, StageStart}, {1.16, 1, Click},       {3.45, 2, Teleport},    {4.05, 2, Cross},
-    {3.66, 2, SetDone},    {3.43, 2, TimedEventA}, {6.86, 2, TimedEventB},
+    {0.92, 2, {-15.0f}, Fall},          {1.25, 1, {-38.0f}, Bolt},
+    {0.97, 1, {-15.0f}, EnemyGone},     {3.21, 2, {-13.0f, 9.0f}, Bottle},
+    {1.84, 2, {-14.0f, 9.0f}, Flask},   {0.98, 2, {-15.0f}, BoltHit},
+    {5.38, 2, {-17.0f, 9.0f}, Clock},   {3.90, 2, {-18.0f}, Caught},
+    {2.19, 2, {-15.0f}, StageStart},    {1.16, 1, {-15.0f}, Click},
+    {3.45, 2, {-15.0f}, Teleport},      {4.05, 2, {-15.0f}, Cross},
+    {3.66, 2, {-15.0f, 9.0f}, SetDone}, {3.43, 2, {-15.0f}, TimedEventA},
+    {6.86, 2, {-15.0f}, TimedEventB},
 };
 
 }  // namespace
@@ -450,7 +458,7 @@ int main(int argc, char** argv) {
     const Effect& e = kEffects[n - 1];
     Mix mix(e.seconds, static_cast<std::uint32_t>(1000 + n));
     e.make(mix);
-    if (!FinishEffect(mix, e.channels, argv[2])) {
+    if (!FinishEffect(mix, e.channels, e.level, argv[2])) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
         return 1;
     }

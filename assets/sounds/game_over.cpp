@@ -77,6 +77,11 @@ void Compose(Mix& m) {
 
 }  // namespace
 
+// The game plays this piece at 18, straight after a stage's music at up to 42: it is mastered
+// about 5 dB louder than the other pieces, with more limiting, so that a game over does not
+// drop away.
+constexpr Level kLevel{-12.0f, 8.0f};
+
 int main(int argc, char** argv) {
-    return RunMusic(argc, argv, {"Pelloran: game over", kSeconds, 2, 0x50454c11}, Compose);
+    return RunMusic(argc, argv, {"Pelloran: game over", kSeconds, 2, 0x50454c11, kLevel}, Compose);
 }

@@ -52,16 +52,22 @@ void Compose(Mix& m) {
     bar += 16;
 
     for (int i = 0; i < 2; ++i) {
-        Line(m, s, marimba, (bar + 8 * i) * 4.0, kMelodyB, 1.0f);
+        Line(m, s, marimba, (bar + 8 * i) * 4.0, kMelodyB, i ? 1.0f : 0.75f);
         if (i == 1) Line(m, s, clar, (bar + 8) * 4.0, kMelodyB, 0.6f, -12, 0.6);
-        Figure(m, s, pizz, bar + 8 * i, kChartB, "0.2.1.2.", 3, 0.8f);
-        Figure(m, s, bass, bar + 8 * i, kChartB, "R.F.R.FO", 2);
         if (i == 0) {
-            // The kit rests for four bars, the bass and pizzicato alone, and comes back with
-            // its fill.
+            // A breakdown: after three bars the kit rests for four, the bass falls to one note
+            // a bar and the pizzicato and marimba play softly, and all come back with the fill.
+            Figure(m, s, pizz, bar, "Bb F Gm", "0.2.1.2.", 3, 0.8f);
+            Figure(m, s, bass, bar, "Bb F Gm", "R.F.R.FO", 2);
+            Figure(m, s, pizz, bar + 3, "C Bb F Gm,C", "0...1...", 3, 0.55f);
+            Figure(m, s, bass, bar + 3, "C Bb F Gm,C", "R-------", 2, 0.7f);
+            Figure(m, s, pizz, bar + 7, "F", "0.2.1.2.", 3, 0.8f);
+            Figure(m, s, bass, bar + 7, "F", "R.F.R.FO", 2);
             Drums(m, s, bar, 3, kBounce, 0.6f);
             Drums(m, s, bar + 7, 1, kFill, 0.6f);
         } else {
+            Figure(m, s, pizz, bar + 8, kChartB, "0.2.1.2.", 3, 0.8f);
+            Figure(m, s, bass, bar + 8, kChartB, "R.F.R.FO", 2);
             DrumPhrase(m, s, bar + 8, 8, kBounce, kFill, 0.6f);
         }
     }

@@ -65,11 +65,16 @@ void Compose(Mix& m) {
     Drums(m, s, bar, 8, kWaves, 0.5f);
     bar += 8;
 
-    // The passage in C minor: deeper water, the pulse falls away.
-    Line(m, s, keys, bar * 6.0, kMelodyC, 1.3f, -12);
-    Pad(m, s, pad, bar, kChartC, 3);
-    Figure(m, s, harp, bar, kChartC, "012345", 3, 0.6f);
-    Figure(m, s, bass, bar, kChartC, "R-----", 2);
+    // The passage in C minor: deeper water, the pulse falls away. Its first half is a
+    // breakdown, the piano's tune over the strings, a slow harp and a soft bass; the harp's
+    // ripple and the full bass come back for the second half.
+    Line(m, s, keys, bar * 6.0, kMelodyC, 1.15f, -12);
+    Pad(m, s, pad, bar, "Cm Ab Fm G", 3, 0.85f);
+    Figure(m, s, harp, bar, "Cm Ab Fm G", "0..3..", 3, 0.45f);
+    Figure(m, s, bass, bar, "Cm Ab Fm G", "R-----", 2, 0.65f);
+    Pad(m, s, pad, bar + 4, "Cm Ab Fm G7", 3);
+    Figure(m, s, harp, bar + 4, "Cm Ab Fm G7", "012345", 3, 0.6f);
+    Figure(m, s, bass, bar + 4, "Cm Ab Fm G7", "R-----", 2);
     bar += 8;
 
     // A returns: the flute with the celesta an octave above, the harp high.

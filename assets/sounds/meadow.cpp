@@ -1,6 +1,6 @@
 // Stage 1, the meadow, G major: light and pastoral. Flute over harp and a wooden bass, the
-// shaker and a soft kick; a short intro, A, B, A in a higher voice, B twice, A and a close
-// that rings out.
+// shaker and a soft kick; a short intro, A, B (which opens as a breakdown), A in a higher voice,
+// B twice, A and a close that rings out.
 #include "assets/sounds/band.h"
 
 using namespace band;
@@ -61,12 +61,14 @@ void Compose(Mix& m) {
     }
     bar += 16;
 
-    // B: the ocarina low over strings.
-    Line(m, s, ocarina, bar * 4.0, kMelodyB, 1.0f, -12);
-    Pad(m, s, pad, bar, kChartB, 3);
-    Figure(m, s, harp, bar, kChartB, "0.1.2.1.", 4, 0.7f);
-    Figure(m, s, bass, bar, kChartB, "R---F---", 2);
-    DrumPhrase(m, s, bar, 8, kKit, kFill, 0.5f);
+    // B: the ocarina low over strings. Its first half is a breakdown, the ocarina over the
+    // strings and a few harp notes; the bass and the kit come back for the second half.
+    Line(m, s, ocarina, bar * 4.0, kMelodyB, 0.7f, -12);
+    Pad(m, s, pad, bar, kChartB, 3, 0.6f);
+    Figure(m, s, harp, bar, "C D Bm Em", "0.......", 4, 0.4f);
+    Figure(m, s, harp, bar + 4, "C D B7 Em,D", "0.1.2.1.", 4, 0.7f);
+    Figure(m, s, bass, bar + 4, "C D B7 Em,D", "R---F---", 2);
+    DrumPhrase(m, s, bar + 4, 4, kKit, kFill, 0.5f);
     bar += 8;
 
     // A returns: the bells with the tune, the flute below, then the flute's counter-line.

@@ -1,6 +1,6 @@
 // Stage 5, the stone field, E minor with a flattened second: eerie and slow, in mono. A drone,
-// organ and a music box; a short intro, A, B, A on the flute, a hollow C, A, B, C lower, A
-// and the drone's fade.
+// organ and a music box; a short intro, A, B (opening as a breakdown), A on the flute, a hollow
+// C, A, B, C lower, A and the drone's fade.
 #include "assets/sounds/band.h"
 
 using namespace band;
@@ -69,12 +69,14 @@ void Compose(Mix& m) {
     Drums(m, s, bar, 8, kPulse, 0.5f);
     bar += 8;
 
-    // B: the flute in A minor over strings, the steps of the kit.
-    Line(m, s, flute, bar * 4.0, kMelodyB);
-    Pad(m, s, pad, bar, kChartB, 3);
-    Figure(m, s, bass, bar, kChartB, "R---F---", 2);
-    Figure(m, s, box, bar, kChartB, "..0...1.", 4, 0.4f);
-    Drums(m, s, bar, 8, kSteps, 0.5f);
+    // B: the flute in A minor over strings, the steps of the kit. It opens as a breakdown, the
+    // flute soft over the strings alone; the bass, the music box and the steps join halfway.
+    Line(m, s, flute, bar * 4.0, kMelodyB, 0.7f);
+    Pad(m, s, pad, bar, "Am F Dm E", 3, 0.7f);
+    Pad(m, s, pad, bar + 4, "Am F Bdim E7", 3);
+    Figure(m, s, bass, bar + 4, "Am F Bdim E7", "R---F---", 2);
+    Figure(m, s, box, bar + 4, "Am F Bdim E7", "..0...1.", 4, 0.4f);
+    Drums(m, s, bar + 4, 4, kSteps, 0.5f);
     bar += 8;
 
     // A returns on the flute, the music box two octaves up and the bells between.

@@ -1,5 +1,6 @@
 // Stage 4, the walled yard, D minor: tense and marching. A brass tune over a driving bass
-// ostinato and a snare march; a drum intro, A, B with a break, A and a hard stop.
+// ostinato and a snare march; a drum intro, A, B (opening as a breakdown) with a break, A and a
+// hard stop.
 #include "assets/sounds/band.h"
 
 using namespace band;
@@ -16,9 +17,9 @@ const char* const kHarmonyA =
     "a4:1.5 a4:.5 d5:1 f5:1 | d5:1 d5:1 c5:2 | d5:1.5 d5:.5 bb4:1 f4:1 | e4:2 a4:2 | "
     "a4:1.5 c5:.5 d5:1 f5:1 | g5:1.5 f5:.5 d5:2 | e5:1 e5:.5 d5:.5 c#5:1 a4:1 | f4:3 r:1";
 const char* const kChartB = "Gm Dm Bb A | Gm Dm E,A A7";
-const char* const kMelodyB =
-    "bb5:2 a5:1 g5:1 | a5:2 f5:2 | d6:1.5 c6:.5 bb5:1 a5:1 | e5:4 | g5:1 bb5:1 d6:1 g6:1 | "
-    "f6:2 d6:2 | e6:1.5 d6:.5 c#6:1 b5:1 | c#6:2 a5:2";
+const char* const kMelodyBCall = "bb5:2 a5:1 g5:1 | a5:2 f5:2 | d6:1.5 c6:.5 bb5:1 a5:1 | e5:4";
+const char* const kMelodyBAnswer =
+    "g5:1 bb5:1 d6:1 g6:1 | f6:2 d6:2 | e6:1.5 d6:.5 c#6:1 b5:1 | c#6:2 a5:2";
 
 // The tune's march is light, the snare on the backbeat with a few grace notes; B and the break
 // drive harder.
@@ -55,11 +56,16 @@ void Compose(Mix& m) {
     }
     bar += 16;
 
-    Line(m, s, clar, bar * 4.0, kMelodyB, 1.1f);
-    Line(m, s, brass, bar * 4.0, kMelodyB, 0.6f, -12);
-    Pad(m, s, strings, bar, kChartB, 3);
-    Figure(m, s, bass, bar, kChartB, "R.R.R.FR", 2);
-    DrumPhrase(m, s, bar, 8, kMarch, kFill, 0.65f);
+    // B opens as a breakdown: the clarinet over the strings and a held bass, the kit silent;
+    // the brass, the bass's drive and the march come back for its second half.
+    Line(m, s, clar, bar * 4.0, kMelodyBCall, 0.8f);
+    Line(m, s, clar, (bar + 4) * 4.0, kMelodyBAnswer, 1.1f);
+    Pad(m, s, strings, bar, "Gm Dm Bb A", 3, 0.8f);
+    Figure(m, s, bass, bar, "Gm Dm Bb A", "R-------", 2, 0.5f);
+    Line(m, s, brass, (bar + 4) * 4.0, kMelodyBAnswer, 0.6f, -12);
+    Pad(m, s, strings, bar + 4, "Gm Dm E,A A7", 3);
+    Figure(m, s, bass, bar + 4, "Gm Dm E,A A7", "R.R.R.FR", 2);
+    DrumPhrase(m, s, bar + 4, 4, kMarch, kFill, 0.65f);
     bar += 8;
     // The break: drums and the ostinato alone, rising by step.
     Figure(m, s, bass, bar, "Dm Eb E A7", "RRORRROR", 2);

@@ -4,9 +4,6 @@
 
 namespace synth {
 
-// Every piece is brought to the same loudness so that the game's volumes alone set the balance.
-constexpr float kMusicRmsDb = -17.0f;
-constexpr float kEffectRmsDb = -15.0f;
 // A little room under the -1 dBFS peak limit for the encoder's overshoot.
 constexpr float kCeilingDb = -1.8f;
 
@@ -17,7 +14,7 @@ int RunMusic(int argc, char** argv, const PieceInfo& info, void (*compose)(Mix&)
     }
     Mix mix(info.seconds, static_cast<std::uint32_t>(info.serial));
     compose(mix);
-    mix.Master(kMusicRmsDb, kCeilingDb, 0.01, 0.6, info.channels == 1);
+    mix.Master(info.level, kCeilingDb, 0.01, 0.6, info.channels == 1);
     if (!WriteVorbis(argv[1], mix, info.channels, info.serial, info.title)) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
         return 1;
@@ -25,8 +22,8 @@ int RunMusic(int argc, char** argv, const PieceInfo& info, void (*compose)(Mix&)
     return 0;
 }
 
-bool FinishEffect(Mix& mix, int channels, const std::string& path) {
-    mix.Master(kEffectRmsDb, kCeilingDb, 0.002, 0.03, channels == 1);
+bool FinishEffect(Mix& mix, int channels, const Level& level, const std::string& path) {
+    mix.Master(level, kCeilingDb, 0.002, 0.03, channels == 1);
     return WriteWave(path, mix, channels);
 }
 

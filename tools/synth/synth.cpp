@@ -436,7 +436,7 @@ void Mix::SetReverb(float room, float damp, float level) {
     reverbLevel_ = level;
 }
 
-void Mix::Master(float targetRmsDb, float ceilingDb, double fadeIn, double fadeOut, bool mono) {
+void Mix::Master(const Level& level, float ceilingDb, double fadeIn, double fadeOut, bool mono) {
     const std::size_t n = frames();
     // Echo: ping-pong between the sides, each repeat a little darker.
     if (echoLevel_ > 0) {
@@ -475,7 +475,7 @@ void Mix::Master(float targetRmsDb, float ceilingDb, double fadeIn, double fadeO
             s = static_cast<float>(y);
         }
     }
-    // Level: the target loudness, but never more than 5 dB of peak limiting to get there.
+    // Level: the target loudness, but never more peak limiting than the level allows.
     double sum = 0, peak = 1e-9;
     for (std::size_t i = 0; i < n; ++i) {
         sum += 0.5 * (double(left[i]) * left[i] + double(right[i]) * right[i]);
@@ -483,8 +483,8 @@ void Mix::Master(float targetRmsDb, float ceilingDb, double fadeIn, double fadeO
     }
     double rms = std::sqrt(sum / std::max<std::size_t>(1, n)) + 1e-12;
     double ceiling = std::pow(10.0, ceilingDb / 20.0);
-    double gain = std::pow(10.0, targetRmsDb / 20.0) / rms;
-    gain = std::min(gain, ceiling * std::pow(10.0, 5.0 / 20.0) / peak);
+    double gain = std::pow(10.0, level.rmsDb / 20.0) / rms;
+    gain = std::min(gain, ceiling * std::pow(10.0, level.limitDb / 20.0) / peak);
     std::vector<float> need(n);
     for (std::size_t i = 0; i < n; ++i) {
         left[i] *= static_cast<float>(gain);

@@ -13,6 +13,13 @@ inline constexpr int kRate = 44100;
 
 enum class Wave { Sine, Triangle, Saw, Pulse, Organ, Fm, Pluck, Noise };
 
+// The loudness a piece is mastered to: the RMS of the whole piece in dBFS, reached with at most
+// `limitDb` of peak limiting (a piece that would need more stays quieter).
+struct Level {
+    float rmsDb;
+    float limitDb = 5.0f;
+};
+
 // One instrument: how a note sounds from its start to the end of its release.
 struct Patch {
     Wave wave = Wave::Sine;
@@ -66,10 +73,10 @@ class Mix {
     void SetEcho(double seconds, float feedback, float level);
     void SetReverb(float room, float damp, float level);
 
-    // Runs the sends, removes any DC, brings the mix to `targetRmsDb` (or less when the peaks
-    // would need too much limiting), limits the peaks to `ceilingDb` and fades the edges. A mono
-    // master folds both sides into one signal first.
-    void Master(float targetRmsDb, float ceilingDb, double fadeIn, double fadeOut,
+    // Runs the sends, removes any DC, brings the mix to `level` (or less when the peaks would
+    // need more limiting than it allows), limits the peaks to `ceilingDb` and fades the edges. A
+    // mono master folds both sides into one signal first.
+    void Master(const Level& level, float ceilingDb, double fadeIn, double fadeOut,
                 bool mono = false);
 
     std::vector<float> left, right;
@@ -133,10 +140,11 @@ struct PieceInfo {
     double seconds;
     int channels;
     int serial;  // the Ogg stream serial, fixed so that builds are reproducible
+    Level level = {-17.0f};
 };
 // Renders, masters and encodes a music piece to the path in argv[1].
 int RunMusic(int argc, char** argv, const PieceInfo& info, void (*compose)(Mix&));
-// Masters an effect and writes it as a WAVE image to `path`.
-bool FinishEffect(Mix& mix, int channels, const std::string& path);
+// Masters an effect to `level` and writes it as a WAVE image to `path`.
+bool FinishEffect(Mix& mix, int channels, const Level& level, const std::string& path);
 
 }  // namespace synth
