@@ -14,6 +14,7 @@
 #include "platform/device.h"
 #include "platform/internal.h"
 #include "platform/mixer.h"
+#include "platform/screen.h"
 #include "platform/sound_loading.h"
 #include "platform/trace.h"
 
@@ -22,9 +23,13 @@ namespace {
 // The bytes an Ogg Vorbis piece was decoded from, kept to tell a reload of the same piece.
 using OggBytes = std::vector<std::uint8_t>;
 
+// A number's voice stays with it across loads: a load is one more request to the voice, which
+// the mixer applies at the output frame it belongs to.
 struct LoadedSound {
     std::unique_ptr<Mixer::Voice> voice;
-    std::shared_ptr<const OggBytes> ogg;  // null for a WAVE image or a measured piece
+    std::shared_ptr<const SoundData> data;  // the samples the last load gave
+    std::shared_ptr<const OggBytes> ogg;    // null for a WAVE image or a measured piece
+    int volume = 100;
 };
 
 std::map<int, LoadedSound> sounds;
@@ -32,11 +37,24 @@ bool ogg_enabled = false;
 bool output_open = false;
 
 // Changes to voices happen under the device's audio lock, so the audio thread never sees a
-// half-changed voice.
-struct AudioLock {
+// half-changed voice. The samples the mixer lets go of are freed after the lock, on this thread.
+class AudioLock {
+  public:
     AudioLock() { CurrentDevice().LockAudio(); }
-    ~AudioLock() { CurrentDevice().UnlockAudio(); }
+    ~AudioLock() {
+        TheMixer().Collect(freed_);
+        CurrentDevice().UnlockAudio();
+    }
+
+  private:
+    // Destroyed after the destructor's body, so after the unlock.
+    std::vector<std::shared_ptr<const SoundData>> freed_;
 };
+
+// The game's time of the frame in progress, in output frames.
+std::int64_t GameTime() {
+    return static_cast<std::int64_t>(FrameCount()) * TheMixer().OutputRate() / 60;
+}
 
 void RebuildVoiceList() {
     auto& list = TheMixer().voices();
@@ -51,16 +69,17 @@ bool SoundState(int number, bool& playing, double& position, int& volume,
     auto it = sounds.find(number);
     if (it == sounds.end()) return false;
     const Mixer::Voice& voice = *it->second.voice;
-    playing = voice.playing;
-    position = voice.position;
-    volume = voice.volume;
-    sample_count = voice.data->SampleCount();
+    // A request the mixer has not reached yet counts as done: a play stands at the start.
+    playing = voice.pending > 0 ? voice.pending_playing : voice.playing;
+    position = voice.pending > 0 ? 0 : voice.position;
+    volume = it->second.volume;
+    sample_count = it->second.data->SampleCount();
     return true;
 }
 
 std::shared_ptr<const SoundData> SoundSamples(int number) {
     auto it = sounds.find(number);
-    return it == sounds.end() ? nullptr : it->second.voice->data;
+    return it == sounds.end() ? nullptr : it->second.data;
 }
 
 namespace {
@@ -74,13 +93,13 @@ bool IsWaveImage(const std::uint8_t* bytes, std::size_t size) {
 std::shared_ptr<const SoundData> LoadedSamples(const std::uint8_t* bytes, std::size_t size,
                                                const LoadedSound* held,
                                                std::shared_ptr<const OggBytes>& ogg) {
-    if (IsWaveImage(bytes, size)) return LoadWave(bytes, size, held ? held->voice->data : nullptr);
+    if (IsWaveImage(bytes, size)) return LoadWave(bytes, size, held ? held->data : nullptr);
     auto sound = std::make_shared<SoundData>();
     if (!CurrentDevice().KeepsSamples()) return MeasureOgg(bytes, size, *sound) ? sound : nullptr;
     if (held && held->ogg && held->ogg->size() == size &&
         std::memcmp(held->ogg->data(), bytes, size) == 0) {
         ogg = held->ogg;
-        return held->voice->data;
+        return held->data;
     }
     if (!DecodeOgg(bytes, size, *sound)) return nullptr;
     ogg = std::make_shared<const OggBytes>(bytes, bytes + size);
@@ -97,16 +116,13 @@ void LoadSoundFromMemory(int number, const void* data, std::size_t size, int) {
     if (music && !OggDecoderEnabled()) return;
     auto it = sounds.find(number);
     std::shared_ptr<const OggBytes> ogg;
-    LoadedSound loaded;
+    std::shared_ptr<const SoundData> samples;
+    std::unique_ptr<Mixer::Voice> new_voice;
     bool failed = false;
     try {
-        std::shared_ptr<const SoundData> samples =
-            LoadedSamples(bytes, size, it == sounds.end() ? nullptr : &it->second, ogg);
+        samples = LoadedSamples(bytes, size, it == sounds.end() ? nullptr : &it->second, ogg);
         failed = !samples;
-        if (samples) {
-            loaded = LoadedSound{std::make_unique<Mixer::Voice>(), std::move(ogg)};
-            loaded.voice->data = std::move(samples);
-        }
+        if (samples && it == sounds.end()) new_voice = std::make_unique<Mixer::Voice>();
     } catch (const std::bad_alloc&) {
         failed = true;  // no memory for the sound
     }
@@ -123,8 +139,15 @@ void LoadSoundFromMemory(int number, const void* data, std::size_t size, int) {
     LoadedSound replaced;
     {
         AudioLock lock;
-        replaced = std::exchange(sounds[number], std::move(loaded));
-        RebuildVoiceList();
+        LoadedSound& sound = sounds[number];
+        if (new_voice) {
+            sound.voice = std::move(new_voice);
+            RebuildVoiceList();
+        }
+        replaced.data = std::exchange(sound.data, samples);
+        replaced.ogg = std::exchange(sound.ogg, std::move(ogg));
+        sound.volume = 100;
+        TheMixer().Load(*sound.voice, std::move(samples), GameTime());
     }
     // The old sound is freed here, outside the lock, so the audio thread never waits for it.
 }
@@ -135,8 +158,8 @@ void SetSoundVolume(int number, int volume) {
     auto it = sounds.find(number);
     if (it == sounds.end()) return;
     AudioLock lock;
-    it->second.voice->volume = volume;
-    it->second.voice->gain = VolumeGain(volume);
+    it->second.volume = volume;
+    TheMixer().SetGain(*it->second.voice, VolumeGain(volume), GameTime());
 }
 
 void PlaySound(int number) {
@@ -144,8 +167,7 @@ void PlaySound(int number) {
     auto it = sounds.find(number);
     if (it == sounds.end()) return;
     AudioLock lock;
-    it->second.voice->position = 0;
-    it->second.voice->playing = true;
+    TheMixer().Play(*it->second.voice, GameTime());
 }
 
 void StopSound(int number) {
@@ -153,16 +175,16 @@ void StopSound(int number) {
     auto it = sounds.find(number);
     if (it == sounds.end()) return;
     AudioLock lock;
-    it->second.voice->position = 0;
-    it->second.voice->playing = false;
+    TheMixer().Stop(*it->second.voice, GameTime());
 }
 
 void FreeAllSoundsNow() {
     std::map<int, LoadedSound> freed;
+    std::vector<std::shared_ptr<const SoundData>> samples;
     {
         AudioLock lock;
+        TheMixer().Clear(samples);
         freed.swap(sounds);
-        RebuildVoiceList();
     }
     if (output_open) CurrentDevice().CloseAudio();
     output_open = false;

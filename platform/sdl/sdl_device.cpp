@@ -232,7 +232,7 @@ class Sdl final : public Device {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
-        mixer.SetOutputFormat(have.freq, have.channels);
+        mixer.SetOutputFormat(have.freq, have.channels, have.samples);
         SDL_PauseAudioDevice(audio_, 0);
         return true;
     }

@@ -1,0 +1,185 @@
+// The mixer as the player hears it: effects that the stages restart in every frame of an event,
+// heard through the device's blocks of every size it may pick, and the fade that ends a sound
+// stopped, reloaded or restarted while it plays.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/sound_catalogue.h"
+#include "platform/lifecycle.h"
+#include "platform/mixer.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr std::int64_t kFrameSamples = kRate / 60;  // 735
+
+// One output channel of interleaved stereo.
+std::vector<float> Channel(const std::vector<std::int16_t>& stereo, int channel) {
+    std::vector<float> out;
+    for (std::size_t i = static_cast<std::size_t>(channel); i < stereo.size(); i += 2)
+        out.push_back(stereo[i]);
+    return out;
+}
+
+float LargestStep(const std::vector<float>& wave, std::size_t from, std::size_t to) {
+    float largest = 0;
+    for (std::size_t i = from + 1; i < to; ++i)
+        largest = std::max(largest, std::abs(wave[i] - wave[i - 1]));
+    return largest;
+}
+
+double RmsDb(const std::vector<float>& wave, std::size_t from, std::size_t to) {
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(wave[i]) * wave[i];
+    return 10 * std::log10(sum / static_cast<double>(to - from) + 1e-9);
+}
+
+// A stage restarting `number` at `volume` in each of `frames` frames (an enemy over the hole,
+// the bolt over an enemy, the player on a cross), while the device pulls blocks of `block`
+// frames on its own clock: what the device played, stereo. Each game frame makes its calls a
+// little after its flip, as the stage's logic takes its time.
+std::vector<std::int16_t> HeardWhileRestarted(int number, int volume, std::size_t block,
+                                              int frames) {
+    TheMixer().SetOutputFormat(kRate, 2, block);
+    const auto blocks = static_cast<std::int64_t>(block);
+    const std::int64_t end = frames * kFrameSamples + 4 * blocks + 2 * kFrameSamples;
+    std::vector<std::int16_t> heard;
+    std::vector<std::int16_t> out(2 * block);
+    int frame = 0;
+    for (std::int64_t next_block = 0; next_block < end;) {
+        const std::int64_t next_frame = frame * kFrameSamples + 100;
+        if (frame < frames && next_frame < next_block) {
+            FlipBuffers();
+            PlayEffect(number, volume);
+            ++frame;
+        } else {
+            TheMixer().Mix(out.data(), block);
+            heard.insert(heard.end(), out.begin(), out.end());
+            next_block += blocks;
+        }
+    }
+    return heard;
+}
+
+TEST(MixerRestarts, AnEffectRestartedEveryFrameIsHeardAsItsFirstFrameOverAndOver) {
+    const struct {
+        const char* name;
+        int number, volume;
+    } effects[] = {
+        {"fall", SND_FALL, 12}, {"cross", SND_CROSS, 20}, {"bolt hit", SND_BOLT_HIT, 20}};
+    constexpr int kFrames = 40;
+    for (const auto& e : effects) {
+        // What the game asks for: the effect's first 735 samples, one after the other.
+        PlayEffect(e.number, e.volume);
+        const auto samples = SoundSamples(e.number);
+        ASSERT_NE(samples, nullptr);
+        const double gain = VolumeGain(e.volume);
+        std::vector<float> asked[2];
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < 4; ++k)
+                for (std::int64_t i = 0; i < kFrameSamples; ++i)
+                    asked[c].push_back(static_cast<float>(
+                        samples->samples[static_cast<std::size_t>(i) * samples->channels +
+                                         std::min(c, samples->channels - 1)] *
+                        gain));
+        FreeAllSounds();
+        for (std::size_t block : {256u, 512u, 1024u, 2048u, 4096u}) {
+            SCOPED_TRACE(std::string(e.name) + ", blocks of " + std::to_string(block));
+            const std::vector<std::int16_t> heard =
+                HeardWhileRestarted(e.number, e.volume, block, kFrames);
+            FreeAllSounds();
+            for (int c = 0; c < 2; ++c) {
+                const std::vector<float> wave = Channel(heard, c);
+                const auto first = static_cast<std::size_t>(
+                    std::find_if(wave.begin(), wave.end(), [](float v) { return v != 0; }) -
+                    wave.begin());
+                ASSERT_LT(first, wave.size());
+                // Held: from the third restart to the last but one.
+                const std::size_t from = first + 2 * kFrameSamples;
+                const std::size_t to = first + (kFrames - 2) * kFrameSamples;
+                ASSERT_LE(to, wave.size());
+                const float step = LargestStep(wave, from, to);
+                const float asked_step = LargestStep(asked[c], 0, asked[c].size());
+                double quietest = 1e9, loudest = -1e9;
+                for (std::size_t at = from; at + kFrameSamples <= to; at += kFrameSamples) {
+                    quietest = std::min(quietest, RmsDb(wave, at, at + kFrameSamples));
+                    loudest = std::max(loudest, RmsDb(wave, at, at + kFrameSamples));
+                }
+                const double asked_level = RmsDb(asked[c], 0, kFrameSamples);
+                // No restart steps further than the first frame joined to itself does, and
+                // every frame of the held sound is as loud as that first frame.
+                EXPECT_LE(step, asked_step * 1.05f + 2) << "channel " << c;
+                EXPECT_LT(loudest - quietest, 0.2) << "channel " << c;
+                EXPECT_NEAR(loudest, asked_level, 0.5) << "channel " << c;
+                // The first start is heard at most two blocks after the game asked for it.
+                EXPECT_LE(first, 100 + 2 * block + 8) << "channel " << c;
+            }
+        }
+    }
+}
+
+// A second of a loud low tone, mono: its own largest step is small, so a cut shows.
+std::shared_ptr<const SoundData> Tone(double hz, double phase) {
+    auto tone = std::make_shared<SoundData>();
+    tone->rate = kRate;
+    for (int i = 0; i < kRate; ++i)
+        tone->samples.push_back(
+            static_cast<std::int16_t>(20000 * std::sin(2 * M_PI * hz * i / kRate + phase)));
+    return tone;
+}
+
+TEST(MixerFades, AVoiceCutWhileItPlaysFadesOutAndTheNextStartIsWhole) {
+    // The tone stands at its peak where it is cut, 1000 frames in.
+    const auto tone = Tone(150, M_PI / 2 - 2 * M_PI * 150 * 1000 / kRate);
+    const auto other = Tone(220, 0.4);
+    const struct {
+        const char* what;
+        bool stop, reload, play;
+    } cases[] = {
+        {"stopped", true, false, false},
+        {"replaced by a reload", false, true, false},
+        {"reloaded and played again at once, as an effect is", false, true, true},
+        {"played again at once", false, false, true},
+    };
+    const std::size_t kCut = 1000, kFadeEnd = kCut + kRate * 3 / 1000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mixer mixer;
+        mixer.SetOutputFormat(kRate, 1);
+        Mixer::Voice voice;
+        mixer.voices().push_back(&voice);
+        mixer.Load(voice, tone, 0);
+        mixer.Play(voice, 0);
+        std::vector<std::int16_t> out(2 * kCut);
+        mixer.Mix(out.data(), kCut);
+        if (c.stop) mixer.Stop(voice, 0);
+        if (c.reload) mixer.Load(voice, c.play ? tone : other, 0);
+        if (c.play) mixer.Play(voice, 0);
+        mixer.Mix(out.data() + kCut, kCut);
+        const std::vector<float> wave(out.begin(), out.end());
+
+        // In one sample the wave would fall from its peak to where the new start begins.
+        const float natural = LargestStep(wave, 0, kCut);
+        const float hard_cut = std::abs(wave[kCut - 1] - (c.play ? tone->samples[0] : 0));
+        EXPECT_LE(LargestStep(wave, kCut - 10, kFadeEnd + 10), natural + 0.03f * hard_cut);
+        // Within 3 ms the fade is over: silence, or the new start sample for sample.
+        for (std::size_t i = kFadeEnd; i < 2 * kCut; ++i)
+            ASSERT_EQ(out[i], c.play ? tone->samples[i - kCut] : 0) << "frame " << i;
+        if (c.play) continue;
+        // Played later, the sound now held starts from its first sample.
+        mixer.Play(voice, 0);
+        mixer.Mix(out.data(), kCut);
+        const SoundData& held = c.reload ? *other : *tone;
+        for (std::size_t i = 0; i < kCut; ++i) ASSERT_EQ(out[i], held.samples[i]) << "frame " << i;
+    }
+}
+
+}  // namespace
