@@ -40,24 +40,54 @@ FileLines ReadFileLines(const std::string& path, std::size_t max_bytes, bool cre
 // calls ReadFileLines.
 std::vector<std::string> ReadLinesFromFile(const std::string& path, std::size_t max_bytes);
 // Writes the lines, each followed by CR LF, to a temporary file beside the file, flushes and
-// syncs it, then renames it over the file, keeping the old file's mode. A link is followed:
-// its target is replaced and the link stays. Temporary files of the same name left behind by
-// a save that was killed are removed first. A file that may not be read and written, or whose
-// mode has no write bit (even for root), is left alone, as is a link to nothing. On any
-// failure the temporary file is removed, the old file stays as it was, and the result is false.
-bool ReplaceFileWithLines(const std::string& path, const std::vector<std::string>& lines);
+// syncs it, then renames it over the file, keeping the old file's mode and, where the process
+// may set them, its owner and group. A link is followed: its target is replaced and the link
+// stays. Temporary files of the same name that a killed save left behind are removed first
+// (see HeldFile::Replace for which count as such). A file that may not be read and written,
+// or whose mode has no write bit (even for root), is left alone, as is a link to nothing. On
+// any failure the temporary file is removed, the old file stays as it was, the result is
+// false and, given why, it says why in a few words.
+bool ReplaceFileWithLines(const std::string& path, const std::vector<std::string>& lines,
+                          std::string* why = nullptr);
 
-// Holds an exclusive lock on the folder of path while it lives, so that two games never
-// read, change and write the same file at once; waits for a game that holds it.
-class FolderLock {
+// A save's hold on the file from its read to its rename, so that two games never read, change
+// and write the same file at once. A link is resolved once, when the hold is taken: the read,
+// the locks, the sweep and the rename all work on the file it led to then, in that file's
+// folder. Two locks are taken, each waited for at most until max_wait_ms have passed: the
+// folder's (the lock older games take; skipped where the folder cannot be opened, as in one
+// that can be written but not listed) and the file's own, on the file found at the path once
+// locked (which works in every folder; a missing file is created empty for it).
+class HeldFile {
   public:
-    explicit FolderLock(const std::string& path);
-    ~FolderLock();
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
+    enum class State {
+        Held,        // both locks are held (the folder's where it can be opened)
+        Unreadable,  // something is there that cannot be read: a save leaves it alone
+        Busy,        // another program kept a lock beyond max_wait_ms
+        Failed,      // no lock could be taken, say in a folder the player may not write
+    };
+    HeldFile(const std::string& path, int max_wait_ms);
+    ~HeldFile();
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    State state() const { return state_; }
+    // Why the hold is not Held, or why Replace failed, in a few words.
+    const std::string& problem() const { return problem_; }
+    // The locked file's lines, read as ReadFileLines reads them.
+    FileLines ReadLines(std::size_t max_bytes) const;
+    // Replaces the locked file as ReplaceFileWithLines does, without following links again.
+    // The sweep before it removes only what a killed save of this game left: a regular file
+    // of this user, named as the temporary files are, held by no live save, unchanged for a
+    // while, and holding the start of a file of the lines' shape (each line either as it is
+    // written now or, where a number is written now, a number).
+    bool Replace(const std::vector<std::string>& lines);
 
   private:
-    int fd_ = -1;
+    std::string target_;
+    int folder_fd_ = -1;
+    int file_fd_ = -1;
+    State state_ = State::Failed;
+    std::string problem_;
 };
 
 // One line on standard error, after the program's name: what the player must know.

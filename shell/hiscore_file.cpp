@@ -31,10 +31,16 @@ constexpr std::uint32_t kChecksumMultiplier2 = 7;
 
 constexpr int kFilePause = 508;
 
+// A save waits this long at most for another program's lock on the file, so that a game
+// over never hangs: a held lock beyond it costs this entry, and says so.
+constexpr int kLockWait = 3000;
+
 // The file's lines as this game last read or wrote them, and where: a save finds out through
 // them whether another game has saved since.
 std::string known_path;
 std::vector<std::string> known_lines;
+// Start-up could not read the file and has said that new scores will not be kept.
+bool unreadable_reported = false;
 
 void Remember(const std::string& path, const std::vector<std::string>& lines) {
     known_path = path;
@@ -45,17 +51,42 @@ bool ChangedSinceRead(const std::string& path, const std::vector<std::string>& l
     return path == known_path ? lines != known_lines : !lines.empty();
 }
 
-// Under the folder lock: reads the file again, lets the change run on what is on disk when
-// another game saved since, and writes the table unless the file cannot be read.
+void ReportNotKept(const std::string& path, const std::string& what, const std::string& why) {
+    ReportProblem(what + " the hiscore file " + path + " (" + why + "); the new score is not kept");
+}
+
+// Under the locks: reads the file again, lets the change run on what is on disk (another game
+// may have saved since), and writes the table unless the file cannot be read. A score that
+// is not kept is said on standard error, once per save, unless start-up has said it already.
 template <typename Change>
 void SaveUnderLock(Change change) {
     const std::string path = HiscoreFilePath();
-    FolderLock lock(path);
-    const FileLines on_disk = ReadFileLines(path, kHiscoreFileReadLimit, false);
+    HeldFile held(path, kLockWait);
+    const FileLines on_disk = held.ReadLines(kHiscoreFileReadLimit);
     change(on_disk);
-    if (!on_disk.readable) return;  // a file that cannot be read is never written over
+    switch (held.state()) {
+        case HeldFile::State::Held:
+            break;
+        case HeldFile::State::Unreadable:
+            if (!unreadable_reported || path != known_path)
+                ReportNotKept(path, "cannot read", held.problem());
+            return;  // a file that cannot be read is never written over
+        case HeldFile::State::Busy:
+            ReportNotKept(path, "waited 3 s in vain for", held.problem());
+            return;
+        case HeldFile::State::Failed:
+            ReportNotKept(path, "cannot lock", held.problem());
+            return;
+    }
+    if (!on_disk.readable) {
+        ReportNotKept(path, "cannot read", on_disk.problem);
+        return;
+    }
     const std::vector<std::string> lines = HiscoreFileLines();
-    if (ReplaceFileWithLines(path, lines)) Remember(path, lines);
+    if (held.Replace(lines))
+        Remember(path, lines);
+    else
+        ReportNotKept(path, "cannot replace", held.problem());
 }
 
 const ScramblePair& PairOfLine(int line) {
@@ -163,15 +194,13 @@ std::vector<std::string> HiscoreFileLines() {
     return std::vector<std::string>(texts.begin() + 1, texts.end());
 }
 
-bool TakeHiscoreFileLines(const std::vector<std::string>& lines) {
-    if (StringsEqual(LineOf(lines, 1), "")) return false;
-
+bool DecodeHiscoreFileLines(const std::vector<std::string>& lines, DecodedTable& table) {
     // Names: each line decodes to one UTF-16 code unit; a 0 ends the name, so a short name
     // written with 0 for its missing characters reads back as the same short name.
     NameCodes codes{};
-    std::string names[kHiscoreEntries + 1];
     for (int j = 1; j <= kHiscoreEntries; ++j) {
         bool ended = false;
+        table.names[j].clear();
         for (int p = 1; p <= 3; ++p) {
             const int line = CodeLine(p, j);
             const ScramblePair& pair = PairOfLine(line);
@@ -184,46 +213,71 @@ bool TakeHiscoreFileLines(const std::vector<std::string>& lines) {
             if (code == 0) ended = true;
             if (ended) continue;
             codes[j][p] = code;
-            names[j] += MakeCharString(code);
+            table.names[j] += MakeCharString(code);
         }
     }
-
-    std::int32_t scores[kHiscoreEntries + 1] = {};
-    for (int j = 1; j <= kHiscoreEntries; ++j) {
-        const ScramblePair& pair = PairOfLine(CodeLine(3, j));
-        const std::uint32_t x =
-            static_cast<std::uint32_t>(LowWord(ParseInteger(LineOf(lines, ScoreLine(j)))));
-        scores[j] = static_cast<std::int32_t>(x - static_cast<std::uint32_t>(pair.addend)) /
-                    static_cast<std::int32_t>(pair.multiplier);
-    }
-
-    const std::int64_t v = ParseInteger(LineOf(lines, 42));
-    const std::int64_t unmixed =
-        static_cast<std::int64_t>(
-            static_cast<std::uint64_t>(v / static_cast<std::int64_t>(kChecksumMultiplier2)) -
-            kChecksumAddend) /
-        static_cast<std::int64_t>(kChecksumMultiplier1);
-    const std::int32_t t = LowWord(unmixed);
 
     // The names are verified through their re-encoding, not through the code lines as read:
     // a code line that truncates to the same character is as good as the one written.
     LineTexts fresh;
-    std::uint32_t sum = EncodeCodeLines(codes, fresh);
+    const std::uint32_t code_sum = EncodeCodeLines(codes, fresh);
     for (int j = 1; j <= kHiscoreEntries; ++j) {
-        sum += static_cast<std::uint32_t>(scores[j]);
         fresh[ScoreLine(j)] = LineOf(lines, ScoreLine(j));  // the score lines as they were read
     }
+    if (!StringsEqual(CheckLine(fresh), LineOf(lines, 1)) ||
+        !StringsEqual(LineOf(lines, 44), kHiscoreFileTag))
+        return false;
 
-    const bool accepted = t == static_cast<std::int32_t>(sum) &&
-                          StringsEqual(CheckLine(fresh), LineOf(lines, 1)) &&
-                          StringsEqual(LineOf(lines, 44), kHiscoreFileTag);
-    if (!accepted) {
+    // The scores and the checksum are read two ways. First as the writer wrote them: each
+    // score line's value undone in 64 bits, and the checksum line equal to the writer's
+    // wrapped checksum of what was read. Then as files have always been read: the low 32
+    // bits of each score line undone in 32 bits, and the checksum undone in 64 bits. Every
+    // file the writer makes passes the first, at any score; a file whose numbers stay in the
+    // 32-bit range, as in play, passes both with the same table.
+    const std::int64_t checksum_line = ParseInteger(LineOf(lines, 42));
+    std::uint32_t sum = code_sum;
+    bool as_written = true;
+    for (int j = 1; j <= kHiscoreEntries && as_written; ++j) {
+        const ScramblePair& pair = PairOfLine(CodeLine(3, j));
+        const std::int64_t v = ParseInteger(LineOf(lines, ScoreLine(j)));
+        const std::int64_t score =
+            static_cast<std::int64_t>(static_cast<std::uint64_t>(v) -
+                                      static_cast<std::uint64_t>(pair.addend)) /
+            pair.multiplier;
+        as_written = score >= INT32_MIN && score <= INT32_MAX;
+        table.scores[j] = static_cast<std::int32_t>(score);
+        sum += static_cast<std::uint32_t>(table.scores[j]);
+    }
+    if (as_written && checksum_line == Checksum(sum)) return true;
+
+    sum = code_sum;
+    for (int j = 1; j <= kHiscoreEntries; ++j) {
+        const ScramblePair& pair = PairOfLine(CodeLine(3, j));
+        const std::uint32_t x =
+            static_cast<std::uint32_t>(LowWord(ParseInteger(LineOf(lines, ScoreLine(j)))));
+        table.scores[j] = static_cast<std::int32_t>(x - static_cast<std::uint32_t>(pair.addend)) /
+                          static_cast<std::int32_t>(pair.multiplier);
+        sum += static_cast<std::uint32_t>(table.scores[j]);
+    }
+    const std::int64_t unmixed =
+        static_cast<std::int64_t>(
+            static_cast<std::uint64_t>(checksum_line /
+                                       static_cast<std::int64_t>(kChecksumMultiplier2)) -
+            kChecksumAddend) /
+        static_cast<std::int64_t>(kChecksumMultiplier1);
+    return LowWord(unmixed) == static_cast<std::int32_t>(sum);
+}
+
+bool TakeHiscoreFileLines(const std::vector<std::string>& lines) {
+    if (StringsEqual(LineOf(lines, 1), "")) return false;
+    DecodedTable table;
+    if (!DecodeHiscoreFileLines(lines, table)) {
         SetPlaceholderHiscoreTable();
         return false;
     }
     for (int j = 1; j <= kHiscoreEntries; ++j) {
-        HiscoreNames[j] = names[j];
-        HiscoreScores[j] = scores[j];
+        HiscoreNames[j] = table.names[j];
+        HiscoreScores[j] = table.scores[j];
     }
     return true;
 }
@@ -235,6 +289,7 @@ Routine LoadHiscores() {
         ReportProblem("cannot read the hiscore file " + path + " (" + read.problem +
                       "); it is left as it is and new scores will not be kept");
     }
+    unreadable_reported = !read.readable;
     TakeHiscoreFileLines(read.lines);
     Remember(path, read.lines);
     Delay(kFilePause);
@@ -252,10 +307,17 @@ void SaveHiscoreEntry(const std::string& name, std::int32_t score) {
     SubsystemsReady = 1;
     SaveUnderLock([&](const FileLines& on_disk) {
         // Another game ended since this one read the file: the entry joins the table on disk,
-        // by the same rule, so that neither game's entry is lost.
-        if (on_disk.readable && ChangedSinceRead(HiscoreFilePath(), on_disk.lines)) {
+        // by the same rule, so that neither game's entry is lost. A file that does not verify
+        // (damaged since start-up) holds no other game's table: the one in memory stays.
+        DecodedTable theirs;
+        if (on_disk.readable && ChangedSinceRead(HiscoreFilePath(), on_disk.lines) &&
+            !StringsEqual(LineOf(on_disk.lines, 1), "") &&
+            DecodeHiscoreFileLines(on_disk.lines, theirs)) {
             NewEntryPlace = 0;
-            TakeHiscoreFileLines(on_disk.lines);
+            for (int j = 1; j <= kHiscoreEntries; ++j) {
+                HiscoreNames[j] = theirs.names[j];
+                HiscoreScores[j] = theirs.scores[j];
+            }
         }
         InsertHiscoreEntry(name, score);
     });

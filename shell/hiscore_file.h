@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/game_state.h"
+
 inline constexpr int kHiscoreFileLines = 44;
 // A real file is about 340 bytes; the loader never reads more than this much of one.
 inline constexpr std::size_t kHiscoreFileReadLimit = 4096;
@@ -29,15 +31,25 @@ void SetPlaceholderHiscoreTable();
 
 // The 44 lines that describe the table now in HiscoreNames and HiscoreScores.
 std::vector<std::string> HiscoreFileLines();
+// A table as a file holds it, entries 1 to 10.
+struct DecodedTable {
+    std::string names[kHiscoreEntries + 1];
+    std::int32_t scores[kHiscoreEntries + 1] = {};
+};
+// Decodes and verifies lines read from the file (missing lines count as empty): true, with the
+// table, when the file verifies. Leaves the table in memory alone.
+bool DecodeHiscoreFileLines(const std::vector<std::string>& lines, DecodedTable& table);
 // Verifies lines read from the file (missing lines count as empty) and takes the table from
 // them, or the placeholder table when they are refused; an empty first line leaves the table.
 // True when the table was taken from the lines.
 bool TakeHiscoreFileLines(const std::vector<std::string>& lines);
 
 // Writes the whole table to the file, then pauses 508 ms; the old file survives a failed write,
-// and a file that cannot be read is never written over.
+// and a file that cannot be read is never written over. A table that is not written says so
+// in one line on standard error (unless start-up has said the file cannot be read); the wait
+// for another program's lock is at most a few seconds.
 void SaveHiscores();
-// The game over's save: under a lock on the data folder, reads the file again; when another
-// game has saved since this one read it, takes the table on disk. Then inserts the entry by
-// the insertion rule, writes the table as SaveHiscores does and pauses 508 ms.
+// The game over's save: under the file's locks, reads the file again; when another game has
+// saved since this one read it and the file verifies, takes the table on disk. Then inserts
+// the entry by the insertion rule, writes the table as SaveHiscores does and pauses 508 ms.
 void SaveHiscoreEntry(const std::string& name, std::int32_t score);

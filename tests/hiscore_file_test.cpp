@@ -2,12 +2,14 @@
 // neither a damaged file nor a failed write can cost the player the table.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -552,28 +554,86 @@ TEST_F(HiscoreFileTest, AReadOnlyModeKeepsTheFileForEveryUserRootToo) {
     }
 }
 
-// A save killed before its rename leaves its temporary file; the next save removes every one
-// of that name and nothing else.
-TEST_F(HiscoreFileTest, StaleTemporaryFilesOfTheSaveAreRemoved) {
-    const std::vector<std::string> ours = {"PELLORAN.dat.tmp.AbC123", "PELLORAN.dat.tmp.zzzzzz",
-                                           "PELLORAN.dat.tmp.000000"};
-    const std::vector<std::string> others = {"PELLORAN.dat.tmp.ABCDEFG", "PELLORAN.dat.tmp.ABC",
-                                             "PELLORAN.dat.tmp.AB-CDE", "other.dat.tmp.ABCDEF",
-                                             "PELLORAN.dat.bak"};
-    for (const std::string& name : ours) WriteBytes(folder_ / name, "half a table");
-    for (const std::string& name : others) WriteBytes(folder_ / name, "keep me");
+// A save killed before its rename leaves its temporary file; the next save removes such a
+// file, and only such a file: what the user keeps under a name like it stays.
+TEST_F(HiscoreFileTest, OnlyWhatAKilledSaveLeftBehindIsRemoved) {
     PutTable(kPlayedTable);
+    const std::string table = JoinLines(HiscoreFileLines(), "\r\n");
+    const fs::path elsewhere = folder_ / "elsewhere";
+    fs::create_directory(elsewhere);
+    WriteBytes(elsewhere / "linked.dat", table);
+    enum Kind { File, Folder, Link, HardLink, OthersFile };
+    const struct {
+        const char* name;
+        std::string bytes;
+        Kind kind;
+        bool old;  // unchanged for a minute
+        bool removed;
+    } cases[] = {
+        {"PELLORAN.dat.tmp.AbC123", table, File, true, true},
+        {"PELLORAN.dat.tmp.zzzzzz", table.substr(0, 150), File, true, true},  // cut in a line
+        {"PELLORAN.dat.tmp.000000", "", File, true, true},  // killed before its first write
+        {"PELLORAN.dat.tmp.crcrcr", table.substr(0, table.find('\n')), File, true, true},
+        {"PELLORAN.dat.tmp.backup", "notes\n", File, true, false},
+        {"PELLORAN.dat.tmp.digits", "12345\n", File, true, false},
+        {"PELLORAN.dat.tmp.longer", table + "more\r\n", File, true, false},
+        {"PELLORAN.dat.tmp.recent", table, File, false, false},  // an older game may write it
+        {"PELLORAN.dat.tmp.folder", "", Folder, true, false},
+        {"PELLORAN.dat.tmp.linked", "", Link, true, false},
+        {"PELLORAN.dat.tmp.hard00", table, HardLink, true, false},
+        {"PELLORAN.dat.tmp.theirs", table, OthersFile, true, false},
+        {"PELLORAN.dat.tmp.ABCDEFG", table, File, true, false},
+        {"PELLORAN.dat.tmp.ABC", table, File, true, false},
+        {"PELLORAN.dat.tmp.AB-CDE", table, File, true, false},
+        {"other.dat.tmp.ABCDEF", table, File, true, false},
+        {"PELLORAN.dat.bak", table, File, true, false},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = folder_ / c.name;
+        if (c.kind == Folder) {
+            fs::create_directory(path);
+        } else if (c.kind == Link) {
+            fs::create_symlink("elsewhere/linked.dat", path);
+        } else {
+            WriteBytes(path, c.bytes);
+            if (c.kind == HardLink) fs::create_hard_link(path, elsewhere / "hard.dat");
+            if (c.kind == OthersFile && (geteuid() != 0 || chown(path.c_str(), 12345, 12345) != 0))
+                fs::remove(path);  // only root can hand a file over
+        }
+        const struct timespec minute_ago[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+        if (c.old) utimensat(AT_FDCWD, path.c_str(), minute_ago, AT_SYMLINK_NOFOLLOW);
+    }
     SaveEntry("new", 99999);
-    std::vector<std::string> expected = others;
-    expected.push_back("PELLORAN.dat");
-    std::vector<std::string> found = FilesIn(folder_);
-    std::sort(expected.begin(), expected.end());
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, expected);
-    for (const std::string& name : others) EXPECT_EQ(ReadBytes(folder_ / name), "keep me");
+    for (const auto& c : cases) {
+        const fs::path path = folder_ / c.name;
+        if (c.kind == OthersFile && geteuid() != 0) continue;
+        EXPECT_EQ(fs::exists(fs::symlink_status(path)), !c.removed) << c.name;
+        if (!c.removed && (c.kind == File || c.kind == HardLink || c.kind == OthersFile)) {
+            EXPECT_EQ(ReadBytes(path), c.bytes) << c.name;
+        }
+    }
+    EXPECT_EQ(ReadBytes(elsewhere / "linked.dat"), table);
     SetDefaultHiscoreTable();
     LoadHiscores();
     EXPECT_EQ(HiscoreNames[1], "new");
+}
+
+// A live save holds a lock on its temporary file until the rename: another save, even one
+// that does not hold the same folder lock, leaves it alone.
+TEST_F(HiscoreFileTest, ATemporaryFileOfALiveSaveIsLeftAlone) {
+    PutTable(kPlayedTable);
+    const fs::path live = folder_ / "PELLORAN.dat.tmp.live00";
+    WriteBytes(live, JoinLines(HiscoreFileLines(), "\r\n").substr(0, 100));
+    const struct timespec minute_ago[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+    utimensat(AT_FDCWD, live.c_str(), minute_ago, 0);
+    const int fd = open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    SaveEntry("new", 99999);
+    EXPECT_TRUE(fs::exists(live));
+    close(fd);
+    SaveEntry("two", 99999);
+    EXPECT_FALSE(fs::exists(live));
 }
 
 // A linked file: its target is read and replaced, the link stays; a link to nothing creates
@@ -665,4 +725,308 @@ TEST_F(HiscoreFileTest, AReadErrorIsReportedAndTheFileLeftAlone) {
     SaveEntry("new", 50000);
     EXPECT_EQ(fs::read_symlink(File()), "/proc/self/mem");
     EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"PELLORAN.dat"});
+}
+
+// ---------------------------------------------------------------- locks, owners, reports
+
+namespace {
+
+// Ends one game in each folder at once: each child process reads the hiscore file of its
+// folder at start-up, waits until every game has, then saves its own entry (name "g" and a
+// letter, score 2000 + 100 x its number), as the ordinary user 65534 when `as_user` and this
+// is root. True when every game's save returned.
+bool EndGamesAtOnce(const std::vector<fs::path>& folders, bool as_user) {
+    int ready[2];
+    int go[2];
+    if (pipe(ready) != 0 || pipe(go) != 0) return false;
+    std::vector<pid_t> games;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const pid_t child = fork();
+        if (child < 0) return false;
+        if (child == 0) {
+            close(ready[0]);
+            close(go[1]);
+            if (as_user && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+            SetDataDirectory(folders[i].string());
+            SetDefaultHiscoreTable();
+            LoadHiscores();
+            close(ready[1]);
+            char c;
+            while (read(go[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            SaveHiscoreEntry("g" + std::string(1, static_cast<char>('a' + i)),
+                             2000 + 100 * static_cast<std::int32_t>(i));
+            _exit(0);
+        }
+        games.push_back(child);
+    }
+    close(ready[1]);
+    close(go[0]);
+    char c;
+    while (read(ready[0], &c, 1) != 0 && errno == EINTR) {
+    }
+    close(ready[0]);
+    close(go[1]);  // every game goes
+    bool all = true;
+    for (const pid_t game : games) {
+        int status = -1;
+        waitpid(game, &status, 0);
+        all = all && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return all;
+}
+
+// The entries of games 0 .. count-1 of EndGamesAtOnce that the file's table lacks.
+std::vector<std::string> EntriesLost(const fs::path& file, std::size_t count) {
+    SetDefaultHiscoreTable();
+    EXPECT_TRUE(TakeHiscoreFileLines(SplitCrLf(ReadBytes(file)))) << file;
+    std::vector<std::string> lost;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string name = "g" + std::string(1, static_cast<char>('a' + i));
+        bool found = false;
+        for (int j = 1; j <= kHiscoreEntries; ++j) {
+            found = found || (HiscoreNames[j] == name &&
+                              HiscoreScores[j] == 2000 + 100 * static_cast<std::int32_t>(i));
+        }
+        if (!found) lost.push_back(name);
+    }
+    return lost;
+}
+
+}  // namespace
+
+// Eight games ending at once keep all eight entries: in a plain folder, in one that can be
+// written but not listed (no lock on the folder can be taken there), and with the file a link
+// that games in two folders share (the lock is where the file is replaced).
+TEST_F(HiscoreFileTest, GamesEndingAtOnceKeepEveryEntry) {
+    const fs::path plain = folder_ / "plain";
+    const fs::path unlisted = folder_ / "unlisted";
+    const fs::path shared = folder_ / "shared";
+    const fs::path left = folder_ / "left";
+    const fs::path right = folder_ / "right";
+    for (const fs::path& f : {plain, unlisted, shared, left, right}) fs::create_directory(f);
+    chmod(folder_.c_str(), 0711);  // the ordinary user passes through
+    fs::create_symlink("../shared/scores.dat", left / "PELLORAN.dat");
+    fs::create_symlink("../shared/scores.dat", right / "PELLORAN.dat");
+    const struct {
+        const char* what;
+        fs::path file;
+        std::vector<fs::path> folders;
+        bool as_user;
+    } cases[] = {
+        {"a plain folder", plain / "PELLORAN.dat", std::vector<fs::path>(8, plain), false},
+        {"a folder of mode 333", unlisted / "PELLORAN.dat", std::vector<fs::path>(8, unlisted),
+         true},
+        {"a link from two folders",
+         shared / "scores.dat",
+         {left, right, left, right, left, right, left, right},
+         false},
+    };
+    PutTable(kDefaultTable);
+    const std::string defaults = JoinLines(HiscoreFileLines(), "\r\n");
+    for (const auto& c : cases) {
+        for (int round = 0; round < 4; ++round) {
+            const fs::path folder = c.file.parent_path();
+            chmod(folder.c_str(), 0755);
+            WriteBytes(c.file, defaults);
+            if (c.as_user && geteuid() == 0) {
+                ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+                ASSERT_EQ(chown(c.file.c_str(), 65534, 65534), 0);
+            }
+            if (c.folders[0] == unlisted) chmod(folder.c_str(), 0333);
+            ASSERT_TRUE(EndGamesAtOnce(c.folders, c.as_user)) << c.what;
+            chmod(folder.c_str(), 0755);
+            EXPECT_EQ(EntriesLost(c.file, 8), std::vector<std::string>{})
+                << c.what << ", round " << round;
+        }
+    }
+}
+
+// Another program holds a lock that the save takes: the save waits for it a few seconds at
+// most; past that the entry shows but is not kept, and one line on standard error says so.
+TEST_F(HiscoreFileTest, ALockHeldElsewhereHoldsUpTheSaveOnlyAFewSeconds) {
+    const struct {
+        const char* what;
+        bool folder;  // the folder's lock, else the file's
+        int hold_ms;
+        bool kept;
+    } cases[] = {
+        {"the folder, for a moment", true, 300, true},
+        {"the folder, for long", true, 8000, false},
+        {"the file, for long", false, 8000, false},
+    };
+    for (const auto& c : cases) {
+        PutTable(kPlayedTable);
+        SaveHiscores();
+        LoadHiscores();
+        const std::string before = ReadBytes(File());
+        int held[2];
+        ASSERT_EQ(pipe(held), 0);
+        const pid_t holder = fork();
+        ASSERT_GE(holder, 0);
+        if (holder == 0) {
+            const int fd = open((c.folder ? folder_ : File()).c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(2);
+            if (write(held[1], "x", 1) != 1) _exit(3);
+            usleep(static_cast<useconds_t>(c.hold_ms) * 1000);
+            _exit(0);
+        }
+        close(held[1]);
+        char x;
+        ASSERT_EQ(read(held[0], &x, 1), 1);
+        close(held[0]);
+        const auto start = std::chrono::steady_clock::now();
+        testing::internal::CaptureStderr();
+        SaveEntry("new", 50000);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+
+        EXPECT_LT(seconds, 5.0) << c.what;
+        EXPECT_EQ(HiscoreNames[2], "new") << c.what;  // the table in memory has the entry
+        if (c.kept) {
+            EXPECT_EQ(said, "") << c.what;
+            SetDefaultHiscoreTable();
+            LoadHiscores();
+            EXPECT_EQ(HiscoreNames[2], "new") << c.what;
+        } else {
+            EXPECT_EQ(ReadBytes(File()), before) << c.what;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+            EXPECT_NE(said.find(File().string()), std::string::npos) << said;
+            EXPECT_NE(said.find("not kept"), std::string::npos) << said;
+        }
+    }
+}
+
+// Where the file can be read but not replaced, the entry shows and one line on standard
+// error says that it is not kept and why; the file stays as it was.
+TEST_F(HiscoreFileTest, AScoreThatCannotBeKeptIsReportedOnce) {
+    const fs::path err_path = fs::path(folder_.string() + ".err");
+    const fs::path locked_away = folder_ / "locked-away";
+    const struct {
+        const char* what;
+        mode_t file_mode;
+        mode_t folder_mode;
+        bool others_file;  // the file stays root's
+        bool linked;       // the file is a link into a folder of root's that the user cannot write
+        const char* why;
+    } cases[] = {
+        {"a read-only folder", 0644, 0555, false, false, "Permission denied"},
+        {"a read-only mode", 0444, 0755, false, false, "read-only"},
+        {"root's file, readable by all", 0644, 0755, true, false, "Permission denied"},
+        {"a link into a folder the user cannot write", 0666, 0755, false, true,
+         "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        if ((c.others_file || c.linked) && geteuid() != 0) continue;  // root hands files over
+        PutTable(kPlayedTable);
+        const std::string before = JoinLines(HiscoreFileLines(), "\r\n");
+        fs::path written = File();
+        if (c.linked) {
+            fs::create_directory(locked_away);
+            written = locked_away / "scores.dat";
+            fs::create_symlink(written, File());
+        }
+        WriteBytes(written, before);
+        chmod(written.c_str(), c.file_mode);
+        chmod(folder_.c_str(), c.folder_mode);
+        const int status = InChildAsUser(folder_, File(), c.others_file, err_path, [&] {
+            SetDefaultHiscoreTable();
+            LoadHiscores();
+            SaveEntry("new", 50000);
+            return HiscoreNames[2] == "new" && HiscoreScores[1] == 98765;
+        });
+        chmod(folder_.c_str(), 0755);
+        EXPECT_EQ(status, 0) << c.what;
+        EXPECT_EQ(ReadBytes(written), before) << c.what;
+        const std::string said = ReadBytes(err_path);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+        EXPECT_NE(said.find("pelloran: "), std::string::npos) << said;
+        EXPECT_NE(said.find(File().string()), std::string::npos) << said;
+        EXPECT_NE(said.find(c.why), std::string::npos) << said;
+        EXPECT_NE(said.find("not kept"), std::string::npos) << said;
+        fs::remove(File());
+        fs::remove_all(locked_away);
+    }
+    fs::remove(err_path);
+}
+
+// A save by root keeps the player's file the player's: owner and group, and the mode.
+TEST_F(HiscoreFileTest, AReplacedFileKeepsItsOwnerAndGroup) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can hand a file to another user";
+    PutTable(kPlayedTable);
+    WriteBytes(File(), JoinLines(HiscoreFileLines(), "\r\n"));
+    ASSERT_EQ(chown(File().c_str(), 12345, 23456), 0);
+    chmod(File().c_str(), 0640);
+    LoadHiscores();
+    SaveEntry("new", 50000);
+    struct stat info {};
+    ASSERT_EQ(stat(File().c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 12345u);
+    EXPECT_EQ(info.st_gid, 23456u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    SetDefaultHiscoreTable();
+    LoadHiscores();
+    EXPECT_EQ(HiscoreNames[2], "new");
+}
+
+// What the writer writes reads back, at every score a table can hold; and a file whose
+// checksum was worked out without the 32-bit wrap, which has always loaded, still does.
+TEST_F(HiscoreFileTest, TablesAtAnyScoreRoundTripThroughTheFile) {
+    // With the default names, the checksum of a first score above 4019726 wraps.
+    Table last_before_wrap = kDefaultTable;
+    last_before_wrap[0].score = 4019726;
+    Table first_past_wrap = kDefaultTable;
+    first_past_wrap[0].score = 4019727;
+    Table unwrapped_file = kDefaultTable;
+    unwrapped_file[0].score = 4032176;
+    const std::vector<Table> tables = {
+        last_before_wrap,
+        first_past_wrap,
+        Uniform("zzz", INT32_MAX),
+        Uniform("", INT32_MIN),
+        {{"a", INT32_MAX},
+         {"b", 1 << 30},
+         {"c", 21913098},  // the largest score entry 9 (multiplier 98) keeps in 31 bits
+         {"d", 21913099},
+         {"e", 99999},
+         {"f", 1000},
+         {"g", 0},
+         {"h", -1},
+         {"i", -99999},
+         {"j", INT32_MIN}},
+    };
+    for (const Table& table : tables) {
+        PutTable(table);
+        SaveHiscores();
+        SetPlaceholderHiscoreTable();
+        LoadHiscores();
+        EXPECT_EQ(CurrentTable(), table) << ReadBytes(File());
+    }
+    EXPECT_EQ(LoadFrom(ReadBytes(fs::path(PELLORAN_FUZZ_INPUTS) /
+                                 "hiscore/checksum-past-32-bits-unwrapped.dat")),
+              unwrapped_file);
+}
+
+// The file was damaged after start-up read it: it holds no other game's table, so the save
+// keeps the table in memory and adds the entry.
+TEST_F(HiscoreFileTest, AFileDamagedDuringPlayCostsNothingAtTheSave) {
+    PutTable(kPlayedTable);
+    SaveHiscores();
+    SetDefaultHiscoreTable();
+    LoadHiscores();
+    std::string damaged = ReadBytes(File());
+    damaged[damaged.find("\r\n", 100) - 1] ^= 1;  // one digit of a code or score line
+    WriteBytes(File(), damaged);
+    SaveEntry("new", 50000);
+    Table expected = kPlayedTable;
+    expected.insert(expected.begin() + 1, {"new", 50000});
+    expected.pop_back();
+    EXPECT_EQ(CurrentTable(), expected);
+    EXPECT_EQ(NewEntryPlace, 2);
+    SetDefaultHiscoreTable();
+    LoadHiscores();
+    EXPECT_EQ(CurrentTable(), expected);
 }
