@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/window.h"
-
 class Mixer;
 
 // Thrown by a device when no window or renderer can be created at all: the game ends with this

@@ -113,7 +113,7 @@ void ClearScreen(std::uint32_t colour) {
 }
 
 void FlipBuffers() {
-    ++flips;
+    SetTraceFlips(++flips);
     if (screen_open) {
         const bool shown = CurrentDevice().ShowsFrame(flips);
         if (shown) ComposePendingDraws();

@@ -1,12 +1,11 @@
 // The trace sink the headless runner and the tests listen on.
 #include "platform/trace.h"
 
-#include "platform/screen.h"
-
 namespace {
 
 TraceSink trace_sink;
 bool trace_draws = false;
+long trace_flips = 0;
 
 }  // namespace
 
@@ -24,5 +23,9 @@ bool TraceDrawsOn() {
 }
 
 void Trace(const std::string& text) {
-    if (trace_sink) trace_sink(std::to_string(FrameCount()) + " " + text);
+    if (trace_sink) trace_sink(std::to_string(trace_flips) + " " + text);
+}
+
+void SetTraceFlips(long flips) {
+    trace_flips = flips;
 }

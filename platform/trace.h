@@ -10,5 +10,7 @@ using TraceSink = std::function<void(const std::string& line)>;
 void SetTraceSink(TraceSink sink, bool with_draws);
 bool TraceOn();
 bool TraceDrawsOn();
-// Sends "F text", F being the number of flips so far (FrameCount, screen.h).
+// Sends "F text", F being the number of flips so far.
 void Trace(const std::string& text);
+// The number of flips so far, handed on by the screen at every flip.
+void SetTraceFlips(long flips);

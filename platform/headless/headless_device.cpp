@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/window.h"
 
 namespace {
 

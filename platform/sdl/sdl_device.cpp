@@ -15,6 +15,7 @@
 #include "platform/key_latch.h"
 #include "platform/mixer.h"
 #include "platform/sdl/scancodes.h"
+#include "platform/window.h"
 
 namespace {
 

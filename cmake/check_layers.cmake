@@ -1,0 +1,62 @@
+# Checks the include lines of the sources under ROOT (cmake -DROOT=DIR -P check_layers.cmake):
+# - nothing under platform/ includes a header of shell/, stages/ or assets/, except the game's
+#   entry point platform/sdl/main.cpp: the platform serves the game and never reaches into it;
+# - no two files of one folder include each other's header (x.cpp or x.h including y.h while
+#   y.cpp or y.h includes x.h): a circle between two files means one of them holds what both
+#   need, and that belongs in a file of its own.
+# Fails with one line per fault found.
+cmake_minimum_required(VERSION 3.20)
+if(NOT ROOT)
+  message(FATAL_ERROR "usage: cmake -DROOT=DIR -P check_layers.cmake")
+endif()
+
+set(entry_point platform/sdl/main.cpp)
+set(folders platform shell stages assets tools tests)
+set(globs)
+foreach(folder IN LISTS folders)
+  foreach(ext cpp h inc)
+    list(APPEND globs ${ROOT}/${folder}/*.${ext})
+  endforeach()
+endforeach()
+file(GLOB_RECURSE sources RELATIVE ${ROOT} ${globs})
+list(SORT sources)
+
+set(faults)
+set(edges)
+foreach(source IN LISTS sources)
+  # The checker's own examples of faults are not part of the game.
+  if(source MATCHES "^tests/fixtures/")
+    continue()
+  endif()
+  get_filename_component(folder ${source} DIRECTORY)
+  get_filename_component(stem ${source} NAME_WE)
+  file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" header "${line}")
+    if(source MATCHES "^platform/" AND NOT source STREQUAL entry_point
+       AND header MATCHES "^(shell|stages|assets)/")
+      list(APPEND faults "${source} includes ${header}: the platform never reaches into the game (only ${entry_point}, the game's entry, does)")
+    endif()
+    get_filename_component(header_folder ${header} DIRECTORY)
+    get_filename_component(header_stem ${header} NAME_WE)
+    if(header_folder STREQUAL folder AND NOT header_stem STREQUAL stem)
+      list(APPEND edges "${folder}/${stem}>${folder}/${header_stem}")
+    endif()
+  endforeach()
+endforeach()
+
+list(REMOVE_DUPLICATES edges)
+foreach(edge IN LISTS edges)
+  string(REPLACE ">" ";" ends ${edge})
+  list(GET ends 0 from)
+  list(GET ends 1 to)
+  list(FIND edges "${to}>${from}" back)
+  if(back GREATER -1 AND from STRLESS to)
+    list(APPEND faults "${from} and ${to} include each other's header")
+  endif()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "include check:\n  ${text}")
+endif()
