@@ -48,6 +48,9 @@ void ClearToCleanSlate();
 std::string SpriteName(int number);
 // "sprite x y intensity" draw text with the sprite's number replaced by its name.
 std::string NamedDraw(const std::string& draw);
+// A trace line with the sprite of a draw named ("81 draw LEVEL_TEXT 348 291 231"); any other
+// line, or a draw already named, as it is.
+std::string NamedLine(const std::string& line);
 
 // ---- Running pelloran-headless ------------------------------------------------------------
 
@@ -123,19 +126,31 @@ inline std::vector<std::string> LinesWithEvent(const HeadlessRun& run, const std
     return found;
 }
 
-// The lines that match the regular expression as a whole.
+// The lines that match the regular expression as a whole, draws with their sprite named
+// ("[0-9]+ draw PAUSE_TEXT .*"); they come back so named.
 inline std::vector<std::string> LinesMatching(const HeadlessRun& run, const std::string& pattern) {
     const std::regex re(pattern);
     std::vector<std::string> found;
-    for (const std::string& line : run.lines)
-        if (std::regex_match(line, re)) found.push_back(line);
+    for (const std::string& line : run.lines) {
+        const std::string named = NamedLine(line);
+        if (std::regex_match(named, re)) found.push_back(named);
+    }
     return found;
+}
+
+// True when the trace line is the text, a draw's sprite by name or by number.
+inline bool SameLine(const std::string& line, const std::string& text) {
+    if (line == text) return true;
+    // Only a line of the same frame and event can be the same one named.
+    const auto event_end = text.find(' ', text.find(' ') + 1);
+    return event_end != std::string::npos && line.compare(0, event_end, text, 0, event_end) == 0 &&
+           NamedLine(line) == NamedLine(text);
 }
 
 // Index of the first line equal to the text at or after `from`; -1 when none.
 inline int IndexOfLine(const HeadlessRun& run, const std::string& text, int from = 0) {
     for (int i = from; i < static_cast<int>(run.lines.size()); ++i)
-        if (run.lines[i] == text) return i;
+        if (SameLine(run.lines[i], text)) return i;
     return -1;
 }
 
@@ -187,27 +202,30 @@ inline std::vector<std::string> EventsOfFrame(const HeadlessRun& run, long frame
     return found;
 }
 
-// What frame F drew, as "sprite x y intensity".
+// What frame F drew, as "SPRITE x y intensity" with the sprite named.
 inline std::vector<std::string> DrawsOfFrame(const HeadlessRun& run, long frame) {
     std::vector<std::string> draws;
     for (const std::string& event : EventsOfFrame(run, frame, "draw "))
-        draws.push_back(event.substr(5));
+        draws.push_back(NamedDraw(event.substr(5)));
     return draws;
 }
 
-// True when frame F drew "sprite x y intensity".
-// A failure names the sprites: what was looked for and everything the frame drew.
+// True when frame F drew "SPRITE x y intensity" (the sprite by name, as DrawsOfFrame has it).
+// A failure names what was looked for and everything the frame drew.
 inline ::testing::AssertionResult Drew(const HeadlessRun& run, long frame,
                                        const std::string& draw) {
     const std::vector<std::string> draws = DrawsOfFrame(run, frame);
     const bool found = std::find(draws.begin(), draws.end(), draw) != draws.end();
     ::testing::AssertionResult result =
         found ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
-    result << "frame " << frame << (found ? " drew " : " did not draw ") << NamedDraw(draw)
-           << "; it drew:";
-    for (const std::string& d : draws) result << "\n  " << NamedDraw(d);
+    result << "frame " << frame << (found ? " drew " : " did not draw ") << draw << "; it drew:";
+    for (const std::string& d : draws) result << "\n  " << d;
     return result;
 }
+
+// True when the trace holds the line; a draw may name its sprite ("81 draw HEART 16 569 253").
+// A failure prints where the same event came instead and the trace around the line's frame.
+::testing::AssertionResult HasLine(const HeadlessRun& run, const std::string& line);
 
 // The frame of the first line whose event starts with the text; -1 when none.
 inline long FirstFrameOf(const HeadlessRun& run, const std::string& event) {
@@ -313,7 +331,8 @@ void ParkEnemiesFarAway();
 // The meadow laid out with its hole at a chosen place.
 void LayOutMeadowWithHoleAt(std::int32_t x, std::int32_t y);
 
-// One line each, so that a failure shows the whole list.
+// One line each, so that a failure shows the whole list: EXPECT_EQ(Lines(a), Lines(b)) prints
+// the lines that differ.
 inline std::string Lines(const std::vector<std::string>& lines) {
     std::string joined;
     for (const std::string& line : lines) joined += line + "\n";

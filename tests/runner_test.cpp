@@ -115,7 +115,7 @@ TEST(Runner, FocusOffHidesEveryKeyAndKeysGoByNameOrCode) {
     // flip. With the focus away the held H is not seen.
     for (const char* script : {"2\n1 H\n", "2\n1 35\n"}) {
         HeadlessRun run = RunHeadless({}, script);
-        EXPECT_EQ(IndexOfLine(run, "3 screen ShowHiscoreTable") >= 0, true) << script;
+        EXPECT_TRUE(HasLine(run, "3 screen ShowHiscoreTable")) << script;
     }
     HeadlessRun hidden = RunHeadless({}, "2\nfocus off\n20 H\nfocus on\n2\n");
     EXPECT_TRUE(LinesWithEvent(hidden, "screen ShowHiscoreTable").empty());

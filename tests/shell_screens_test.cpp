@@ -75,8 +75,8 @@ TEST(GameOver, AQualifyingScoreIsEnteredSavedAndReadBackAtTheNextStart) {
     EXPECT_EQ(StateValue(over, "HiscoreScores[1]"), "1500");
     EXPECT_EQ(StateValue(over, "NewEntryPlace"), "1");
     // The hiscore screen's arrows mark the new first place.
-    EXPECT_TRUE(Drew(over, 4, "81 642 167 0"));
-    EXPECT_TRUE(Drew(over, 4, "82 105 167 0"));
+    EXPECT_TRUE(Drew(over, 4, "ARROW_LEFT 642 167 0"));
+    EXPECT_TRUE(Drew(over, 4, "ARROW_RIGHT 105 167 0"));
 
     const std::string bytes = ReadBytes(data.File());
     const std::vector<std::string> lines = SplitCrLf(bytes);
@@ -293,10 +293,15 @@ TEST(GameOver, TheScoreIsCappedAndCentred) {
     } cases[] = {
         {"123456",
          "99999",
-         {"29 350 210 0", "29 367 210 0", "29 384 210 0", "29 401 210 0", "29 418 210 0"}},
-        {"0", "0", {"20 392 210 0"}},
-        {"-3", "-3", {"23 400 210 0"}},  // the minus sign has no glyph; slot 1 at 383 stays empty
-        {"1009", "1009", {"21 364 210 0", "20 381 210 0", "20 398 210 0", "29 411 210 0"}},
+         {"DIGIT_9 350 210 0", "DIGIT_9 367 210 0", "DIGIT_9 384 210 0", "DIGIT_9 401 210 0",
+          "DIGIT_9 418 210 0"}},
+        {"0", "0", {"DIGIT_0 392 210 0"}},
+        {"-3",
+         "-3",
+         {"DIGIT_3 400 210 0"}},  // the minus sign has no glyph; slot 1 at 383 stays empty
+        {"1009",
+         "1009",
+         {"DIGIT_1 364 210 0", "DIGIT_0 381 210 0", "DIGIT_0 398 210 0", "DIGIT_9 411 210 0"}},
     };
     for (const auto& c : cases) {
         const HeadlessRun run = RunHeadless({"--draws", "--state", "--start", "RunGameOver",
@@ -321,21 +326,22 @@ TEST(GameOver, WhatTheScreenDrawsWithAndWithoutAQualifyingScore) {
         RunHeadless({"--draws", "--start", "RunGameOver", "--set", "Score=1000"}, "2\n1 K\n1\n");
     EXPECT_EQ(
         DrawsOfFrame(entry, 0),
-        (std::vector<std::string>{"77 303 94 0", "78 344 170 0", "79 309 313 0", "21 364 210 0",
-                                  "20 381 210 0", "20 398 210 0", "20 415 210 0"}));
+        (std::vector<std::string>{"GAME_OVER_TEXT 303 94 0", "YOUR_SCORE_TEXT 344 170 0",
+                                  "ENTER_NAME_TEXT 309 313 0", "DIGIT_1 364 210 0",
+                                  "DIGIT_0 381 210 0", "DIGIT_0 398 210 0", "DIGIT_0 415 210 0"}));
     // The typed letter is opaque while the rest still fades in.
-    EXPECT_TRUE(Drew(entry, 3, "61 360 370 255"));
-    EXPECT_TRUE(Drew(entry, 3, "79 309 313 3"));
+    EXPECT_TRUE(Drew(entry, 3, "LETTER_K 360 370 255"));
+    EXPECT_TRUE(Drew(entry, 3, "ENTER_NAME_TEXT 309 313 3"));
 
     const HeadlessRun shy = RunHeadless({"--draws", "--state", "--start", "RunGameOver", "--set",
                                          "Score=999", "--set", "NewEntryPlace=4"},
                                         "2 K\n1 Esc\n3\n");
-    EXPECT_TRUE(Drew(shy, 0, "83 270 362 0"));
-    EXPECT_FALSE(Drew(shy, 0, "79 309 313 0"));
+    EXPECT_TRUE(Drew(shy, 0, "PRESS_ESC_TEXT 270 362 0"));
+    EXPECT_FALSE(Drew(shy, 0, "ENTER_NAME_TEXT 309 313 0"));
     EXPECT_TRUE(LinesWithEvent(shy, "delay 199").empty()) << "letters do nothing";
     EXPECT_EQ(StateValue(shy, "NewEntryPlace"), "0");
     EXPECT_EQ(Names(shy)[0], "dap");
-    EXPECT_TRUE(LinesMatching(shy, "[0-9]+ draw 8[12] .*").empty()) << "no arrows";
+    EXPECT_TRUE(LinesMatching(shy, "[0-9]+ draw ARROW_(LEFT|RIGHT) .*").empty()) << "no arrows";
 }
 
 TEST(GameOver, SoundByMode) {
@@ -404,30 +410,30 @@ TEST(HiscoreScreen, DrawsTheTableWithGlyphsAndTheArrowsAtTheNewEntry) {
         "2\n");
     const std::vector<std::string> frame = DrawsOfFrame(run, 0);
     ASSERT_EQ(frame.size(), 2u + 26u + 40u + 2u);
-    EXPECT_EQ(frame[0], "46 317 94 0");
-    EXPECT_EQ(frame[1], "83 492 550 0");
-    EXPECT_EQ(frame[2], "54 190 171 0");  // "dap" on row 1
-    EXPECT_EQ(frame[5], "51 190 201 0");  // "ab" on row 2, slot 3 empty
-    EXPECT_EQ(frame[6], "52 213 201 0");
-    EXPECT_EQ(frame[7], "71 190 261 0");   // row 3's empty name draws nothing: row 4 follows
-    EXPECT_EQ(frame[28], "21 492 171 0");  // all ten names come before the first score
-    EXPECT_EQ(
-        std::vector<std::string>(frame.begin() + 32, frame.begin() + 36),
-        (std::vector<std::string>{"21 492 201 0", "20 515 201 0", "20 538 201 0", "29 557 201 0"}));
-    EXPECT_EQ(frame[68], "81 642 437 0");
-    EXPECT_EQ(frame[69], "82 105 437 0");
-    EXPECT_TRUE(Drew(run, 1, "46 317 94 1"));
+    EXPECT_EQ(frame[0], "HISCORES_TEXT 317 94 0");
+    EXPECT_EQ(frame[1], "PRESS_ESC_TEXT 492 550 0");
+    EXPECT_EQ(frame[2], "LETTER_D 190 171 0");  // "dap" on row 1
+    EXPECT_EQ(frame[5], "LETTER_A 190 201 0");  // "ab" on row 2, slot 3 empty
+    EXPECT_EQ(frame[6], "LETTER_B 213 201 0");
+    EXPECT_EQ(frame[7], "LETTER_U 190 261 0");  // row 3's empty name draws nothing: row 4 follows
+    EXPECT_EQ(frame[28], "DIGIT_1 492 171 0");  // all ten names come before the first score
+    EXPECT_EQ(std::vector<std::string>(frame.begin() + 32, frame.begin() + 36),
+              (std::vector<std::string>{"DIGIT_1 492 201 0", "DIGIT_0 515 201 0",
+                                        "DIGIT_0 538 201 0", "DIGIT_9 557 201 0"}));
+    EXPECT_EQ(frame[68], "ARROW_LEFT 642 437 0");
+    EXPECT_EQ(frame[69], "ARROW_RIGHT 105 437 0");
+    EXPECT_TRUE(Drew(run, 1, "HISCORES_TEXT 317 94 1"));
     EXPECT_EQ(Events(run, "title").back(), "title  HiScores - Be the best!");
 
     // Back from the title with H: the table fades in again from 0, the arrows where they were.
     const HeadlessRun again =
         RunHeadless({"--draws", "--start", "ShowHiscoreTable", "--set", "NewEntryPlace=5"},
                     "3\n1 Esc\n1 H\n2\n");
-    EXPECT_TRUE(Drew(again, 3, "81 642 287 3"));
+    EXPECT_TRUE(Drew(again, 3, "ARROW_LEFT 642 287 3"));
     EXPECT_EQ(LinesMatching(again, "5 screen ShowHiscoreTable").size(), 1u);
-    EXPECT_TRUE(Drew(again, 5, "46 317 94 0"));
-    EXPECT_TRUE(Drew(again, 5, "81 642 287 0"));
-    EXPECT_TRUE(Drew(again, 5, "82 105 287 0"));
+    EXPECT_TRUE(Drew(again, 5, "HISCORES_TEXT 317 94 0"));
+    EXPECT_TRUE(Drew(again, 5, "ARROW_LEFT 642 287 0"));
+    EXPECT_TRUE(Drew(again, 5, "ARROW_RIGHT 105 287 0"));
 
     const HeadlessRun plain = RunHeadless({"--draws", "--start", "ShowHiscoreTable"}, "1\n");
     EXPECT_EQ(DrawsOfFrame(plain, 0).size(), 2u + 30u + 40u);
@@ -443,17 +449,20 @@ TEST(HiscoreScreen, DrawsTheTableWithGlyphsAndTheArrowsAtTheNewEntry) {
         std::vector<std::string> found;
         for (const std::string& d : draws) {
             std::istringstream fields(d);
-            int sprite = 0, x = 0, top = 0;
+            std::string sprite;
+            int x = 0, top = 0;
             fields >> sprite >> x >> top;
             if (std::to_string(top) == y && x >= from_x && x <= to_x) found.push_back(d);
         }
         return found;
     };
-    EXPECT_EQ(row("171", 100, 300), std::vector<std::string>{"52 236 171 0"});
-    EXPECT_EQ(row("171", 400, 700),
-              (std::vector<std::string>{"21 492 171 0", "22 515 171 0", "23 538 171 0",
-                                        "24 561 171 0", "25 584 171 0"}));
-    EXPECT_EQ(row("201", 400, 700), (std::vector<std::string>{"24 515 201 0", "22 538 201 0"}));
+    EXPECT_EQ(row("171", 100, 300), std::vector<std::string>{"LETTER_B 236 171 0"});
+    EXPECT_EQ(
+        row("171", 400, 700),
+        (std::vector<std::string>{"DIGIT_1 492 171 0", "DIGIT_2 515 171 0", "DIGIT_3 538 171 0",
+                                  "DIGIT_4 561 171 0", "DIGIT_5 584 171 0"}));
+    EXPECT_EQ(row("201", 400, 700),
+              (std::vector<std::string>{"DIGIT_4 515 201 0", "DIGIT_2 538 201 0"}));
 }
 
 TEST(HiscoreScreen, EscOrBackspaceClicksWaitsAndReturnsToTheTitle) {
@@ -537,14 +546,18 @@ TEST(CharacterChoice, ReturnPicksAtRandomAndEscGoesBack) {
 
 TEST(CharacterChoice, TheRowOfGhostsAndDigits) {
     const HeadlessRun run = RunHeadless({"--draws", "--start", "ChooseCharacter"}, "2\n");
-    EXPECT_EQ(DrawsOfFrame(run, 0),
-              (std::vector<std::string>{
-                  "96 60 120 0",  "103 410 407 0", "1 56 220 0",   "2 128 227 0",  "37 192 226 0",
-                  "39 270 217 0", "84 338 220 0",  "86 406 220 0", "88 481 219 0", "90 548 217 0",
-                  "92 621 220 0", "94 691 218 0",  "21 76 307 0",  "22 145 307 0", "23 216 307 0",
-                  "24 287 307 0", "25 355 307 0",  "26 425 307 0", "27 498 307 0", "28 568 307 0",
-                  "29 633 307 0", "20 707 307 0"}));
-    EXPECT_TRUE(Drew(run, 1, "96 60 120 1"));
+    EXPECT_EQ(
+        DrawsOfFrame(run, 0),
+        (std::vector<std::string>{
+            "WHO_AM_I_TEXT 60 120 0", "PRESS_ENTER_TEXT 410 407 0", "CROWN_RIGHT 56 220 0",
+            "CAMO_RIGHT 128 227 0",   "PIRATE_RIGHT 192 226 0",     "POLICE_RIGHT 270 217 0",
+            "GEISHA_RIGHT 338 220 0", "COWBOY_RIGHT 406 220 0",     "PROPELLER_RIGHT 481 219 0",
+            "NINJA_RIGHT 548 217 0",  "NURSE_RIGHT 621 220 0",      "PUNK_RIGHT 691 218 0",
+            "DIGIT_1 76 307 0",       "DIGIT_2 145 307 0",          "DIGIT_3 216 307 0",
+            "DIGIT_4 287 307 0",      "DIGIT_5 355 307 0",          "DIGIT_6 425 307 0",
+            "DIGIT_7 498 307 0",      "DIGIT_8 568 307 0",          "DIGIT_9 633 307 0",
+            "DIGIT_0 707 307 0"}));
+    EXPECT_TRUE(Drew(run, 1, "WHO_AM_I_TEXT 60 120 1"));
 }
 
 // ---------------------------------------------------------------- help pages
@@ -553,10 +566,10 @@ TEST(HelpPages, TheNextKeyTurnsThePageThenLeaves) {
     for (const char* key : {"Esc", "PgDn", "Right"}) {
         const HeadlessRun run = RunHeadless({"--draws", "--state", "--start", "ShowHelpPages"},
                                             std::string("2\n2 ") + key + "\n");
-        EXPECT_TRUE(Drew(run, 0, "134 1 1 0")) << key;
-        EXPECT_TRUE(Drew(run, 2, "134 1 1 2")) << key;
+        EXPECT_TRUE(Drew(run, 0, "HELP_PAGE 1 1 0")) << key;
+        EXPECT_TRUE(Drew(run, 2, "HELP_PAGE 1 1 2")) << key;
         // Turned after the frame-2 keys: the credits fade in from 0 again.
-        EXPECT_TRUE(Drew(run, 3, "135 1 13 0")) << key;
+        EXPECT_TRUE(Drew(run, 3, "CREDITS_PAGE 1 13 0")) << key;
         EXPECT_EQ(Events(run, "delay"), (std::vector<std::string>{"delay 306", "delay 306"}));
         EXPECT_EQ(LinesMatching(run, "4 screen RunTitleMenu").size(), 1u) << key;
         EXPECT_EQ(StateValue(run, "HelpPage"), "0") << key;

@@ -24,8 +24,8 @@ std::vector<int> DrawNumbers(const std::string& draw) {
 
 int HeartsOfFrame(const HeadlessRun& run, long frame) {
     int hearts = 0;
-    for (const std::string& draw : EventsOfFrame(run, frame, "draw "))
-        if (draw.compare(0, 8, "draw 36 ") == 0) ++hearts;
+    for (const std::string& draw : DrawsOfFrame(run, frame))
+        if (draw.compare(0, 6, "HEART ") == 0) ++hearts;
     return hearts;
 }
 
@@ -56,21 +56,19 @@ TEST(Stage1Play, TheFieldShowsInFrame122OnTheRisingGreen) {
     EXPECT_EQ(EventsOfFrame(run, 120, "clear"), std::vector<std::string>{"clear 43 120 53"});
     EXPECT_EQ(EventsOfFrame(run, 121, "clear"), std::vector<std::string>{"clear 43 121 53"});
     // The slot frames first, the bottles at 2, the banner at 213, the LEVEL digit 1.
-    const auto first = EventsOfFrame(run, 121, "draw");
+    const auto first = DrawsOfFrame(run, 121);
     ASSERT_FALSE(first.empty());
-    EXPECT_EQ(first.front(), "draw 131 163 559 205");
-    EXPECT_TRUE(Drew(run, 121, "44 348 291 213"));
-    EXPECT_TRUE(Drew(run, 121, "21 443 291 213"));
+    EXPECT_EQ(first.front(), "SLOT_FRAME 163 559 205");
+    EXPECT_TRUE(Drew(run, 121, "LEVEL_TEXT 348 291 213"));
+    EXPECT_TRUE(Drew(run, 121, "DIGIT_1 443 291 213"));
     int bottles_at_2 = 0;
-    for (const std::string& draw : first) {
-        const std::vector<int> n = DrawNumbers(draw);
-        const std::set<int> bottles = {5, 30, 31, 32, 33};
-        if (bottles.count(n[0]) && n[3] == 2) ++bottles_at_2;
-    }
+    for (const std::string& draw : first)
+        if (draw.compare(0, 7, "BOTTLE_") == 0 && draw.substr(draw.rfind(' ') + 1) == "2")
+            ++bottles_at_2;
     EXPECT_EQ(bottles_at_2, 5);
     // The countdown reads 60 when the field comes into view: 6 at 372, 0 at 389.
-    EXPECT_TRUE(Drew(run, 121, "26 372 571 255"));
-    EXPECT_TRUE(Drew(run, 121, "20 389 571 255"));
+    EXPECT_TRUE(Drew(run, 121, "DIGIT_6 372 571 255"));
+    EXPECT_TRUE(Drew(run, 121, "DIGIT_0 389 571 255"));
     EXPECT_EQ(EventsOfFrame(run, 129, "clear"), std::vector<std::string>{"clear 43 129 53"});
     EXPECT_EQ(EventsOfFrame(run, 130, "clear"), std::vector<std::string>{"clear 43 130 53"});
 }
@@ -98,12 +96,13 @@ TEST(Stage1Play, PauseFreezesOnlyTheStagesOwnSteps) {
     EXPECT_EQ(StateValue(run, "PlayerX"), std::to_string(735 - 3 * 149));
     EXPECT_EQ(Events(run, "delay"), std::vector<std::string>{"delay 301"});
     // Drawing, the pause sign and the title go on while paused.
-    EXPECT_TRUE(Drew(run, 200, "136 356 291 255"));
-    EXPECT_TRUE(Drew(run, 200, std::string("8 ") + std::to_string(735 - 3 * 149) + " 535 255"));
+    EXPECT_TRUE(Drew(run, 200, "PAUSE_TEXT 356 291 255"));
+    EXPECT_TRUE(
+        Drew(run, 200, std::string("CROWN_LEFT ") + std::to_string(735 - 3 * 149) + " 535 255"));
     EXPECT_FALSE(EventsOfFrame(run, 200, "title").empty());
     // The banner stands at the opacity of frame 150 through the pause.
-    EXPECT_TRUE(Drew(run, 150, "44 348 291 199"));
-    EXPECT_TRUE(Drew(run, 209, "44 348 291 199"));
+    EXPECT_TRUE(Drew(run, 150, "LEVEL_TEXT 348 291 199"));
+    EXPECT_TRUE(Drew(run, 209, "LEVEL_TEXT 348 291 199"));
 }
 
 TEST(Stage1Play, EscLeavesForTheTitleAfterItsPause) {
@@ -219,7 +218,8 @@ TEST(Stage1Play, ADeathInTheHoleLasts127DrawnFrames) {
     long first_fade = -1, last_fade = -1;
     int fade_frames = 0;
     for (long f = fall; f < fall + 200; ++f) {
-        for (const std::string& draw : EventsOfFrame(run, f, "draw 1 ")) {
+        for (const std::string& draw : DrawsOfFrame(run, f)) {
+            if (draw.compare(0, 12, "CROWN_RIGHT ") != 0) continue;
             if (draw.substr(draw.rfind(' ') + 1) == "255") continue;
             if (first_fade < 0) first_fade = f;
             last_fade = f;
@@ -232,7 +232,7 @@ TEST(Stage1Play, ADeathInTheHoleLasts127DrawnFrames) {
     EXPECT_EQ(HeartsOfFrame(run, last_fade - 1), 5);
     EXPECT_EQ(HeartsOfFrame(run, last_fade), 4) << "the hearts of the last fade frame";
     // Back at the start, facing left, the enemies parked away.
-    EXPECT_TRUE(Drew(run, last_fade + 1, "8 735 535 255"));
+    EXPECT_TRUE(Drew(run, last_fade + 1, "CROWN_LEFT 735 535 255"));
     EXPECT_EQ(StateValue(run, "Lives"), "4");
     EXPECT_EQ(StateValue(run, "PlayerFadeState"), "0");
     EXPECT_EQ(ScoreShown(run, last_fade + 1), ScoreShown(run, last_fade) + 2)
@@ -245,7 +245,7 @@ TEST(Stage1Play, TheLastLifeFadesOutToTheGameOverScreen) {
     const HeadlessRun run = RunHeadless(args, WalkIntoTheHole(hole_x) + "600\n");
     // The last frame that drew the field (its slot frames) is the one that lost the life.
     long last_drawn = -1;
-    for (const std::string& line : LinesWithEvent(run, "draw 131 163 559 205"))
+    for (const std::string& line : LinesMatching(run, "[0-9]+ draw SLOT_FRAME 163 559 205"))
         last_drawn = FrameOf(line);
     ASSERT_GT(last_drawn, 0);
     EXPECT_EQ(HeartsOfFrame(run, last_drawn), 0);

@@ -174,7 +174,7 @@ TEST(Stage1SetUp, WhatTheMeadowKeepsFromBefore) {
     }
     EXPECT_EQ(drawn_at_5_5,
               (std::vector<std::string>{enemies_left + " 5 5 255", enemies_right + " 5 5 255"}));
-    EXPECT_TRUE(LinesWithEvent(run, "draw 128 469 574").size() >= 1)
+    EXPECT_FALSE(LinesMatching(run, "[0-9]+ draw PLUS 469 574 [0-9]+").empty())
         << "the +500 caption is drawn once the field shows";
 }
 

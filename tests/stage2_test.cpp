@@ -260,21 +260,21 @@ TEST(Stage2Run, TheFieldIsFirstDrawnInFrame82EvenWhenEnteredPaused) {
         ASSERT_FALSE(draws.empty()) << paused;
         // What is drawn in frame 82 carries 81, the flips before it.
         EXPECT_EQ(FrameOf(draws.front()), 81) << paused;
-        EXPECT_NE(IndexOfLine(run, "80 clear 0 80 80"), -1);
-        EXPECT_NE(IndexOfLine(run, "81 clear 0 81 81"), -1);
-        EXPECT_NE(IndexOfLine(run, "83 clear 0 83 83"), -1);
-        EXPECT_NE(IndexOfLine(run, "81 draw 44 348 291 231"), -1) << "LEVEL at 231";
-        EXPECT_NE(IndexOfLine(run, "81 draw 22 443 291 231"), -1) << "and its digit 2";
-        EXPECT_TRUE(LinesMatching(run, "\\d+ draw 136 .*").empty()) << "no PAUSE sign";
+        EXPECT_TRUE(HasLine(run, "80 clear 0 80 80"));
+        EXPECT_TRUE(HasLine(run, "81 clear 0 81 81"));
+        EXPECT_TRUE(HasLine(run, "83 clear 0 83 83"));
+        EXPECT_TRUE(HasLine(run, "81 draw LEVEL_TEXT 348 291 231")) << "LEVEL at 231";
+        EXPECT_TRUE(HasLine(run, "81 draw DIGIT_2 443 291 231")) << "and its digit 2";
+        EXPECT_TRUE(LinesMatching(run, "\\d+ draw PAUSE_TEXT .*").empty()) << "no PAUSE sign";
     }
 }
 
 TEST(Stage2Run, TheGardenCoversTheBottlesAndLiesUnderTheWalkers) {
     HeadlessRun run = RunStage(2, {"--draws"}, "82\n");
     ASSERT_EQ(run.status, 0);
-    std::vector<int> sprites;
-    for (const std::string& line : LinesMatching(run, "81 draw .*"))
-        sprites.push_back(std::stoi(line.substr(8)));
+    std::vector<std::string> sprites;
+    for (const std::string& draw : DrawsOfFrame(run, 81))
+        sprites.push_back(draw.substr(0, draw.find(' ')));
     std::vector<int> expected(9, SPR_SLOT_FRAME);
     for (int k = 1; k <= kBottles; ++k) expected.push_back(kBottleKinds[k].sprite);
     const std::vector<int> garden = {SPR_FIR,      SPR_FIR,      SPR_STUMP,    SPR_STUMP,
@@ -288,13 +288,16 @@ TEST(Stage2Run, TheGardenCoversTheBottlesAndLiesUnderTheWalkers) {
                                    SPR_HEART,   SPR_HEART,      SPR_HEART,   SPR_HEART,
                                    SPR_HEART,   SPR_LEVEL_TEXT, SPR_DIGIT_2};
     expected.insert(expected.end(), over.begin(), over.end());
-    EXPECT_EQ(sprites, expected);
+    std::vector<std::string> expected_names;
+    for (const int sprite : expected) expected_names.push_back(SpriteName(sprite));
+    EXPECT_EQ(Lines(sprites), Lines(expected_names));
     for (const char* line :
-         {"81 draw 98 199 52 255", "81 draw 98 401 397 255", "81 draw 14 500 344 250",
-          "81 draw 14 53 201 250", "81 draw 99 430 200 253", "81 draw 99 500 81 253",
-          "81 draw 100 565 125 254", "81 draw 100 82 399 254", "81 draw 127 640 0 255",
-          "81 draw 127 767 32 255", "81 draw 127 767 512 255", "81 draw 8 702 544 255"})
-        EXPECT_NE(IndexOfLine(run, line), -1) << line;
+         {"81 draw FIR 199 52 255", "81 draw FIR 401 397 255", "81 draw STUMP 500 344 250",
+          "81 draw STUMP 53 201 250", "81 draw BOULDERS 430 200 253", "81 draw BOULDERS 500 81 253",
+          "81 draw POND 565 125 254", "81 draw POND 82 399 254", "81 draw HEDGE 640 0 255",
+          "81 draw HEDGE 767 32 255", "81 draw HEDGE 767 512 255",
+          "81 draw CROWN_LEFT 702 544 255"})
+        EXPECT_TRUE(HasLine(run, line));
 }
 
 struct Walk {
@@ -328,9 +331,9 @@ TEST(Stage2Run, AWalkIntoPondOneFadesOutAndArrivesBelowPondTwo) {
     HeadlessRun before = RunHeadless(arguments, to_pond + "262\n");
     HeadlessRun run = RunHeadless(arguments, to_pond + "263\n");
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(LinesMatching(run, "\\d+ draw 1 576 136 \\d+").size(), 127u);
-    EXPECT_NE(IndexOfLine(run, "179 draw 1 576 136 253"), -1);
-    EXPECT_NE(IndexOfLine(run, "305 draw 1 576 136 1"), -1);
+    EXPECT_EQ(LinesMatching(run, "\\d+ draw CROWN_RIGHT 576 136 \\d+").size(), 127u);
+    EXPECT_TRUE(HasLine(run, "179 draw CROWN_RIGHT 576 136 253"));
+    EXPECT_TRUE(HasLine(run, "305 draw CROWN_RIGHT 576 136 1"));
     // The entry and the arrival each play the teleport sound in sound mode 1.
     const std::vector<std::string> teleports = LinesWithEvent(run, "sound play 11");
     ASSERT_EQ(teleports.size(), 2u);
@@ -357,8 +360,8 @@ TEST(Stage2Run, FadingIntoPondTwoTheUnseenGhostWalksOnAndArrivesBelowPondOne) {
     HeadlessRun before = RunHeadless(arguments, to_pond + "170\n");
     HeadlessRun run = RunHeadless(arguments, to_pond + "171\n");
     ASSERT_EQ(run.status, 0);
-    EXPECT_NE(IndexOfLine(run, "249 draw 1 90 412 253"), -1);
-    EXPECT_NE(IndexOfLine(run, "375 draw 1 90 412 1"), -1);
+    EXPECT_TRUE(HasLine(run, "249 draw CROWN_RIGHT 90 412 253"));
+    EXPECT_TRUE(HasLine(run, "375 draw CROWN_RIGHT 90 412 1"));
     EXPECT_EQ(StateValue(before, "PlayerFadeState"), "3");
     EXPECT_EQ(StateValue(before, "PlayerX"), "90");
     EXPECT_EQ(StateValue(before, "PlayerY"), "34");
@@ -381,7 +384,7 @@ TEST(Stage2Run, EscWhilePausedUnpausesThenLeavesForTheTitle) {
         "17 delay 301",     "17 delay 301",          "17 screen RunTitleMenu",
     };
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(run.lines[esc + i], expected[i]);
-    EXPECT_NE(IndexOfLine(run, "11 delay 301"), -1) << "P paused in frame 11";
+    EXPECT_TRUE(HasLine(run, "11 delay 301")) << "P paused in frame 11";
     EXPECT_EQ(StateValue(run, "Paused"), "0") << "the title is entered unpaused";
 }
 
@@ -397,7 +400,7 @@ TEST(Stage2Run, EnteredWithTheLivesSpentTheFirstFrameEndsTheGame) {
     ASSERT_EQ(screens.size(), 2u);
     EXPECT_EQ(screens[1], "1 screen RunGameOver");
     for (const char* line : {"0 sound play 19", "0 sound play 9", "1 sound stop 19"})
-        EXPECT_NE(IndexOfLine(run, line), -1) << line;
+        EXPECT_TRUE(HasLine(run, line));
     const int game_over = IndexOfLine(run, "1 screen RunGameOver");
     for (const std::string& line : LinesMatching(run, "\\d+ draw .*"))
         EXPECT_GT(IndexOfLine(run, line), game_over) << "the garden is never drawn: " << line;
@@ -413,7 +416,7 @@ TEST(Stage2Run, TheCountdownEndsInFrame5684WhileTheMusicFadesOut) {
     EXPECT_EQ(screens[1], "5684 screen RunStage3");
     for (const char* line : {"0 sound stop 18", "0 sound load 19", "0 sound volume 19 28",
                              "0 sound play 19", "4767 sound volume 19 25"})
-        EXPECT_NE(IndexOfLine(run, line), -1) << line;
+        EXPECT_TRUE(HasLine(run, line));
     // The fade line over the last ten units, TimeLeft 9 down to -1.
     std::vector<int> volumes;
     for (const std::string& line : LinesWithEvent(run, "sound volume 19 ")) {

@@ -315,12 +315,12 @@ TEST(Stage3Run, FadesInToGreyAndShowsTheFieldInFrame82) {
     // 42 tiles a drawn frame: five along the top, five along the bottom, sixteen down each side.
     EXPECT_EQ(
         std::count_if(water.begin(), water.end(), [](const Draw& d) { return d.frame == 81; }), 42);
-    EXPECT_GE(IndexOfLine(run, "80 clear 80 80 80"), 0);
-    EXPECT_GE(IndexOfLine(run, "81 clear 81 81 81"), 0);
+    EXPECT_TRUE(HasLine(run, "80 clear 80 80 80"));
+    EXPECT_TRUE(HasLine(run, "81 clear 81 81 81"));
     EXPECT_EQ(FirstFrameOf(run, "clear 103 103 103"), 103);
-    EXPECT_GE(IndexOfLine(run, "119 clear 103 103 103"), 0);
+    EXPECT_TRUE(HasLine(run, "119 clear 103 103 103"));
     // The LEVEL caption is first seen part-faded, with the island's digit.
-    EXPECT_GE(IndexOfLine(run, "81 draw " + std::to_string(SPR_DIGIT_3) + " 443 291 231"), 0);
+    EXPECT_TRUE(HasLine(run, "81 draw DIGIT_3 443 291 231"));
 }
 
 // The first drawn frame, back to front: the water ring, the slot frames, the bottles fading
@@ -479,7 +479,7 @@ TEST(Stage3Run, ASnailCatchesTheGhostAndEveryDeathEndSendsTheSnailsBack) {
     const auto caught = LinesWithEvent(run, "sound play 8");
     ASSERT_FALSE(caught.empty());
     const long start = FrameOf(caught.front());
-    EXPECT_GE(IndexOfLine(run, std::to_string(start) + " sound volume 8 13"), 0);
+    EXPECT_TRUE(HasLine(run, std::to_string(start) + " sound volume 8 13"));
     // The next drawn frame shows the fading ghost where it stood, a snail on it and no enemy.
     const auto ghost = DrawsOfSprites(run, {SPR_CROWN_RIGHT});
     const auto fading =
@@ -520,8 +520,8 @@ TEST(Stage3Run, TheLastLifeFadesTheIslandOutToTheGameOverScreen) {
         std::find_if(ghost.begin(), ghost.end(), [](const Draw& d) { return d.intensity == 1; });
     ASSERT_TRUE(last != ghost.end()) << "no ghost drawn at 1";
     const long end = last->frame + 1;  // the frame whose draw step ended the death
-    EXPECT_GE(IndexOfLine(run, std::to_string(end) + " clear 102 102 102"), 0);
-    EXPECT_GE(IndexOfLine(run, std::to_string(end + 92) + " clear 10 10 10"), 0);
+    EXPECT_TRUE(HasLine(run, std::to_string(end) + " clear 102 102 102"));
+    EXPECT_TRUE(HasLine(run, std::to_string(end + 92) + " clear 10 10 10"));
     const auto screens = LinesWithEvent(run, "screen");
     ASSERT_GE(screens.size(), 2u);
     EXPECT_EQ(screens[1], std::to_string(end + 93) + " screen RunGameOver");

@@ -78,9 +78,9 @@ TEST(WalledYardRun, TheFieldFirstShowsInFrame102WithTheLevelBannerAt222) {
         const std::vector<std::string> draws = LinesWithEvent(run, "draw ");
         ASSERT_FALSE(draws.empty()) << paused;
         EXPECT_EQ(FrameOf(draws.front()), 101) << paused;
-        EXPECT_GE(IndexOfLine(run, "101 clear 0 73 101"), 0) << "blue passed 100, green at 73";
-        EXPECT_GE(IndexOfLine(run, "101 draw 44 348 291 222"), 0) << paused;
-        EXPECT_GE(IndexOfLine(run, "101 draw 24 443 291 222"), 0) << "the digit 4 beside LEVEL";
+        EXPECT_TRUE(HasLine(run, "101 clear 0 73 101")) << "blue passed 100, green at 73";
+        EXPECT_TRUE(HasLine(run, "101 draw LEVEL_TEXT 348 291 222")) << paused;
+        EXPECT_TRUE(HasLine(run, "101 draw DIGIT_4 443 291 222")) << "the digit 4 beside LEVEL";
     }
 }
 
@@ -103,8 +103,8 @@ TEST(WalledYardRun, TheBrickBorderLiesUnderTheStatusBarAndTheWallOverIt) {
         "BOTTLE_BLUE@2x1",       "BOTTLE_PURPLE@2x1",    "BOTTLE_GREEN@2x1",
         "DIGIT_0@255x2",         "DIGIT_6@255x1",        "CROWN_LEFT@255x1",
         "HEART@253x3",           "LEVEL_TEXT@222x1",     "DIGIT_4@222x1"};
-    EXPECT_EQ(DrawRuns(run, 101), expected);
-    EXPECT_GE(IndexOfLine(run, "101 draw 101 -119 288 255"), 0) << "the left column's lower run";
+    EXPECT_EQ(Lines(DrawRuns(run, 101)), Lines(expected));
+    EXPECT_TRUE(HasLine(run, "101 draw BRICK_WALL -119 288 255")) << "the left column's lower run";
 }
 
 TEST(WalledYardRun, TheGhostWalksUpThroughThePassageToTheTopBorder) {
@@ -133,7 +133,7 @@ TEST(WalledYardRun, EnteredWithTheGameLostTheGameOverComesInFrame1) {
 
 TEST(WalledYardRun, TheTimeOutEntersStage5InFrame5684AfterTheMusicFaded) {
     const HeadlessRun run = RunStage(4, {}, "5700\n");
-    EXPECT_GE(IndexOfLine(run, "5684 screen RunStage5"), 0);
+    EXPECT_TRUE(HasLine(run, "5684 screen RunStage5"));
     EXPECT_EQ(LinesWithEvent(run, "sound stop 20").size(), 1u) << "stage 3's music stopped once";
     const std::vector<int> expected = {35, 32, 29, 26, 23, 20, 17, 14, 11, 8, 6, 3};
     EXPECT_EQ(VolumeSteps(run, 21), expected);
@@ -176,17 +176,18 @@ TEST(WalledYardRun, AfterTheLastLifeTheYardDarkensFor64FramesBeforeTheGameOver) 
     // which the fade ends shows the field for the last time. The blue of the yard then sinks
     // with its green, one step a frame, and the game-over screen comes once green is below 10.
     const HeadlessRun run = RunStage(4, {"--seed", "1", "--draws", "--set", "Lives=0"}, "1500\n");
-    const std::vector<std::string> fading = LinesMatching(run, "[0-9]+ draw 1 -?[0-9]+ -?[0-9]+ 1");
+    const std::vector<std::string> fading =
+        LinesMatching(run, "[0-9]+ draw CROWN_RIGHT -?[0-9]+ -?[0-9]+ 1");
     ASSERT_EQ(fading.size(), 1u) << "the dying ghost's last image, at intensity 1";
     const long last_shown = FrameOf(fading[0]) + 1;  // draws carry the frame number less one
-    EXPECT_EQ(LinesMatching(run, "[0-9]+ draw 1 -?[0-9]+ -?[0-9]+ 253").size(), 1u);
+    EXPECT_EQ(LinesMatching(run, "[0-9]+ draw CROWN_RIGHT -?[0-9]+ -?[0-9]+ 253").size(), 1u);
     const std::vector<std::string> screens = LinesWithEvent(run, "screen ");
     ASSERT_EQ(screens.size(), 2u);
     EXPECT_EQ(screens[1], std::to_string(last_shown + 63) + " screen RunGameOver");
     for (int step = 1; step <= 63; ++step) {
         const std::string clear = std::to_string(last_shown + step - 1) + " clear 0 " +
                                   std::to_string(73 - step) + " " + std::to_string(147 - step);
-        ASSERT_GE(IndexOfLine(run, clear), 0) << clear;
+        ASSERT_TRUE(HasLine(run, clear));
     }
     EXPECT_TRUE(LinesMatching(run, std::to_string(last_shown) + " draw .*").empty())
         << "nothing of the field is drawn after the last life";

@@ -84,9 +84,9 @@ TEST(StoneFieldRun, TheFieldFirstShowsInFrame57OnItsColourAlsoWhenEnteredPaused)
         const std::vector<std::string> draws = LinesWithEvent(run, "draw ");
         ASSERT_FALSE(draws.empty()) << paused;
         EXPECT_EQ(FrameOf(draws.front()), 56) << paused;
-        EXPECT_GE(IndexOfLine(run, "56 clear 56 56 29"), 0) << paused;
-        EXPECT_GE(IndexOfLine(run, "56 draw 44 348 291 240"), 0) << paused;
-        EXPECT_GE(IndexOfLine(run, "56 draw 25 443 291 240"), 0) << "the digit 5 beside LEVEL";
+        EXPECT_TRUE(HasLine(run, "56 clear 56 56 29")) << paused;
+        EXPECT_TRUE(HasLine(run, "56 draw LEVEL_TEXT 348 291 240")) << paused;
+        EXPECT_TRUE(HasLine(run, "56 draw DIGIT_5 443 291 240")) << "the digit 5 beside LEVEL";
     }
 }
 
@@ -101,7 +101,7 @@ TEST(StoneFieldRun, SceneryAndCrossesAreDrawnOverThePickUps) {
         "STONE_BLOCK@253x2", "BROWN_MUSHROOMS@254x5", "CROSS@253x10",      "STANDING_STONE@254x7",
         "DIGIT_0@255x1",     "DIGIT_1@255x1",         "DIGIT_6@255x1",     "CROWN_LEFT@255x1",
         "HEART@253x3",       "LEVEL_TEXT@240x1",      "DIGIT_5@240x1"};
-    EXPECT_EQ(DrawRuns(run, 56), expected);
+    EXPECT_EQ(Lines(DrawRuns(run, 56)), Lines(expected));
 }
 
 TEST(StoneFieldRun, CrossesTouchedTogetherTakeTheScoreBelowZero) {
@@ -126,8 +126,8 @@ TEST(StoneFieldRun, CrossesTouchedTogetherTakeTheScoreBelowZero) {
 
 TEST(StoneFieldRun, TheTimeOutGivesTheCycleBonusAndStage1StopsTheMusic) {
     const HeadlessRun run = RunStage(5, {"--state"}, "5686\n");
+    ASSERT_TRUE(HasLine(run, "5684 screen RunStage1"));
     const int next_round = IndexOfLine(run, "5684 screen RunStage1");
-    ASSERT_GE(next_round, 0);
     EXPECT_GT(IndexOfLine(run, "5684 sound stop 22", next_round), next_round);
     EXPECT_EQ(LinesWithEvent(run, "sound stop 21").size(), 1u) << "stage 4's music at entry";
     const std::vector<int> expected = {18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7};
@@ -162,9 +162,9 @@ TEST(StoneFieldRun, TheGhostRestsAtTheFieldEdges) {
 
 TEST(StoneFieldRun, ANegativeScoreShowsWithoutItsSignInTheBarAndAsZeroPercent) {
     const HeadlessRun run = RunStage(5, {"--draws", "--set", "Score=-3"}, "60\n");
-    EXPECT_GE(IndexOfLine(run, "56 draw 23 688 571 255"), 0) << "the 3 in the second place";
-    EXPECT_TRUE(LinesMatching(run, "56 draw [0-9]+ 671 571 255").empty()) << "no minus sign";
-    EXPECT_GE(IndexOfLine(run, "56 title  TopScore: 0 %    Table: None"), 0);
+    EXPECT_TRUE(HasLine(run, "56 draw DIGIT_3 688 571 255")) << "the 3 in the second place";
+    EXPECT_TRUE(LinesMatching(run, "56 draw \\w+ 671 571 255").empty()) << "no minus sign";
+    EXPECT_TRUE(HasLine(run, "56 title  TopScore: 0 %    Table: None"));
 }
 
 TEST(StoneField, TheSetUpDrawsItsRandomNumbersInTheirOrder) {
@@ -223,7 +223,8 @@ TEST(StoneFieldRun, AfterTheLastLifeTheFieldDarkensFor46FramesBeforeTheGameOver)
     // one step a frame from (55, 55, 28), blue resting at 0, and the game-over screen comes in
     // the 47th frame of the fade-out, once green is below 10.
     const HeadlessRun run = RunStage(5, {"--seed", "1", "--draws", "--set", "Lives=0"}, "1500\n");
-    const std::vector<std::string> fading = LinesMatching(run, "[0-9]+ draw 1 -?[0-9]+ -?[0-9]+ 1");
+    const std::vector<std::string> fading =
+        LinesMatching(run, "[0-9]+ draw CROWN_RIGHT -?[0-9]+ -?[0-9]+ 1");
     ASSERT_EQ(fading.size(), 1u) << "the dying ghost's last image, at intensity 1";
     const long last_shown = FrameOf(fading[0]) + 1;  // draws carry the frame number less one
     const std::vector<std::string> screens = LinesWithEvent(run, "screen ");
@@ -235,7 +236,7 @@ TEST(StoneFieldRun, AfterTheLastLifeTheFieldDarkensFor46FramesBeforeTheGameOver)
         const std::string clear = std::to_string(last_shown + frame - 2) + " clear " +
                                   std::to_string(level) + " " + std::to_string(level) + " " +
                                   std::to_string(blue);
-        ASSERT_GE(IndexOfLine(run, clear), 0) << clear;
+        ASSERT_TRUE(HasLine(run, clear));
     }
     EXPECT_TRUE(LinesMatching(run, std::to_string(last_shown) + " draw .*").empty())
         << "nothing of the field is drawn after the last life";

@@ -13,7 +13,7 @@ namespace {
 // The hand's y in every frame, in frame order.
 std::vector<int> HandPositions(const HeadlessRun& run) {
     std::vector<int> ys;
-    for (const std::string& line : LinesMatching(run, R"(\d+ draw 48 591 -?\d+ \d+)")) {
+    for (const std::string& line : LinesMatching(run, R"(\d+ draw HAND 591 -?\d+ \d+)")) {
         const auto last = line.rfind(' ');
         const auto before = line.rfind(' ', last - 1);
         ys.push_back(std::stoi(line.substr(before + 1, last - before - 1)));
@@ -46,26 +46,26 @@ TEST(TitleMenu, FirstFrameFadesInFromOneWhileTheHintShowsFully) {
     HeadlessRun run = RunHeadless({"--draws"}, "300\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(DrawsOfFrame(run, 0), (std::vector<std::string>{
-                                        "97 108 290 1",
-                                        "45 350 235 1",
-                                        "46 350 315 1",
-                                        "47 350 395 1",
-                                        "49 653 561 1",
-                                        "50 694 526 1",
-                                        "80 100 95 1",
-                                        "137 23 545 1",  // sound mode 2: the music icon
-                                        "138 64 544 255",
-                                        "48 591 220 1",
+                                        "WIZARD 108 290 1",
+                                        "PLAY_TEXT 350 235 1",
+                                        "HISCORES_TEXT 350 315 1",
+                                        "INFORMATION_TEXT 350 395 1",
+                                        "MAKER_LOGO 653 561 1",
+                                        "EMBLEM 694 526 1",
+                                        "TITLE 100 95 1",
+                                        "SOUND_MUSIC 23 545 1",  // sound mode 2: the music icon
+                                        "KEY_M 64 544 255",
+                                        "HAND 591 220 1",
                                     }));
     // The emblem reaches 100 at fade 128 and only 200 at full fade; the hint is gone after
     // 255 frames.
-    EXPECT_EQ(DrawsOfFrame(run, 127)[5], "50 694 526 100");
-    EXPECT_EQ(DrawsOfFrame(run, 254)[0], "97 108 290 255");
-    EXPECT_EQ(DrawsOfFrame(run, 254)[5], "50 694 526 200");
-    EXPECT_EQ(DrawsOfFrame(run, 299)[5], "50 694 526 200");
-    EXPECT_EQ(DrawsOfFrame(run, 254)[8], "138 64 544 1");
-    EXPECT_EQ(DrawsOfFrame(run, 255)[8], "138 64 544 0");
-    EXPECT_EQ(DrawsOfFrame(run, 299)[8], "138 64 544 0");
+    EXPECT_EQ(DrawsOfFrame(run, 127)[5], "EMBLEM 694 526 100");
+    EXPECT_EQ(DrawsOfFrame(run, 254)[0], "WIZARD 108 290 255");
+    EXPECT_EQ(DrawsOfFrame(run, 254)[5], "EMBLEM 694 526 200");
+    EXPECT_EQ(DrawsOfFrame(run, 299)[5], "EMBLEM 694 526 200");
+    EXPECT_EQ(DrawsOfFrame(run, 254)[8], "KEY_M 64 544 1");
+    EXPECT_EQ(DrawsOfFrame(run, 255)[8], "KEY_M 64 544 0");
+    EXPECT_EQ(DrawsOfFrame(run, 299)[8], "KEY_M 64 544 0");
 }
 
 TEST(TitleMenu, OpensItsWindowCentredWithItsTitleAndPicksABackground) {
@@ -203,10 +203,10 @@ TEST(TitleMenu, SoundModeCyclesMusicEffectsSilent) {
               (std::vector<std::string>{"delay 111", "delay 111", "delay 111"}));
     // The icon of the new mode shows from the next frame.
     auto icon = [&](long frame) { return DrawsOfFrame(run, frame)[7]; };
-    EXPECT_EQ(icon(2), "137 23 545 3");
-    EXPECT_EQ(icon(3), "132 23 545 4");
-    EXPECT_EQ(icon(6), "133 23 545 7");
-    EXPECT_EQ(icon(9), "137 23 545 10");
+    EXPECT_EQ(icon(2), "SOUND_MUSIC 23 545 3");
+    EXPECT_EQ(icon(3), "SOUND_EFFECTS 23 545 4");
+    EXPECT_EQ(icon(6), "SOUND_OFF 23 545 7");
+    EXPECT_EQ(icon(9), "SOUND_MUSIC 23 545 10");
     EXPECT_EQ(StateValue(run, "SoundMode"), "2");
     EXPECT_EQ(StateValue(run, "TitleMusicOn"), "0") << "the cycle leaves it alone";
 }
