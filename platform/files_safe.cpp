@@ -217,8 +217,9 @@ bool ReplaceResolved(const std::string& target, const std::vector<std::string>& 
                     "cannot create a file in its folder: " + std::string(std::strerror(errno)));
     flock(fd, LOCK_EX | LOCK_NB);  // marks it as a live save's until the rename
     // The owner first: a change of owner clears the set-id bits that the mode then restores.
-    if (had_old && fchown(fd, old.st_uid, old.st_gid) != 0) {
-        [[maybe_unused]] const int group_only = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    if (had_old && fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither may be set: the file becomes the player's, as any file the player makes.
     }
     fchmod(fd, mode);  // mkostemp makes the file private
     const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;

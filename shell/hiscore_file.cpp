@@ -75,7 +75,7 @@ void SaveUnderLock(Change change) {
             ReportNotKept(path, "waited 3 s in vain for", held.problem());
             return;
         case HeldFile::State::Failed:
-            ReportNotKept(path, "cannot lock", held.problem());
+            ReportNotKept(path, "cannot write", held.problem());
             return;
     }
     if (!on_disk.readable) {
