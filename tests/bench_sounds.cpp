@@ -1,7 +1,8 @@
 // Benchmarks: decoding each music piece whole (against the piece's own length), loading each
 // piece next to a plain single-threaded libvorbisfile decode of the same bytes, reloading the
 // largest effect next to a plain copy of its bytes, and the mixer's cost per second of audio
-// with the music and a handful of effects sounding together.
+// with the music and a handful of effects sounding together, and with the effects restarted in
+// every game frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -158,5 +159,52 @@ void BM_MixOneSecond(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MixOneSecond)->Arg(0)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// A second as a stage sounds while an event lasts: the music and `range` effects, the effects
+// reloaded, set and played again in every game frame (735 output frames), each request taking
+// effect at its own frame in device blocks of 1,024 and each restart fading out what it cut.
+// The reference, in the same iteration, is the same second with the effects started once.
+// "ratio" is the restarted second's time over the reference's.
+void BM_MixRestartedEveryFrame(benchmark::State& state) {
+    const int effects = static_cast<int>(state.range(0));
+    const int kinds[] = {SND_FALL, SND_CROSS, SND_BOLT_HIT, SND_BOLT};
+    std::vector<std::shared_ptr<const SoundData>> samples(1 + effects);
+    samples[0] = Decoded(SND_STAGE1_MUSIC);
+    for (int i = 0; i < effects; ++i) samples[1 + i] = Decoded(kinds[i % 4]);
+    std::vector<std::int16_t> out(1024 * 2);
+    std::vector<std::shared_ptr<const SoundData>> freed;
+    double plain = 0, restarted = 0;
+    for (auto _ : state) {
+        for (const bool every_frame : {false, true}) {
+            Mixer mixer;
+            mixer.SetOutputFormat(44100, 2, 1024);
+            std::vector<Mixer::Voice> voices(samples.size());
+            for (auto& v : voices) mixer.voices().push_back(&v);
+            const auto start = std::chrono::steady_clock::now();
+            std::int64_t frame_time = 0;
+            for (int done = 0; done < 44100; done += 1024) {
+                for (; frame_time < done + 1024; frame_time += 735) {
+                    for (std::size_t i = 0; i < voices.size(); ++i) {
+                        if (frame_time > 0 && (i == 0 || !every_frame)) continue;
+                        mixer.Load(voices[i], samples[i], frame_time);
+                        mixer.SetGain(voices[i], 0.25, frame_time);
+                        mixer.Play(voices[i], frame_time);
+                    }
+                }
+                mixer.Mix(out.data(), 1024);
+                mixer.Collect(freed);
+                freed.clear();
+            }
+            benchmark::DoNotOptimize(out.data());
+            (every_frame ? restarted : plain) += Seconds(std::chrono::steady_clock::now() - start);
+        }
+    }
+    const double n =
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["restarted_us"] = 1e6 * restarted / n;
+    state.counters["started_once_us"] = 1e6 * plain / n;
+    state.counters["ratio"] = plain > 0 ? restarted / plain : 0;
+}
+BENCHMARK(BM_MixRestartedEveryFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
