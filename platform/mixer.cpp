@@ -106,14 +106,15 @@ void Mixer::Clear(std::vector<std::shared_ptr<const SoundData>>& freed) {
 // The game's time and the output's run at the same pace but from different starts: the first
 // request is placed one block after the block that first sees it, and the ones after it keep
 // their distance from it. A request that would fall before the block being mixed (the game
-// stood still in a pause or a long load) or more than two blocks after it (the output stood
-// still) starts the count again, one block ahead.
+// stood still in a pause or a long load, or runs a little slower than the output) or more than
+// three blocks after it (the output stood still, or the game runs a little faster) starts the
+// count again, one block ahead.
 void Mixer::PlaceRequests(std::int64_t block_start) {
     const auto lead = static_cast<std::int64_t>(block_frames_);
     for (; placed_ < requests_.size(); ++placed_) {
         Request& request = requests_[placed_];
         std::int64_t at = request.stamp + offset_;
-        if (!offset_set_ || at < block_start || at > block_start + 2 * lead) {
+        if (!offset_set_ || at < block_start || at > block_start + 3 * lead) {
             offset_ = block_start + lead - request.stamp;
             offset_set_ = true;
             at = block_start + lead;

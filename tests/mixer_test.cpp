@@ -126,6 +126,88 @@ TEST(MixerRestarts, AnEffectRestartedEveryFrameIsHeardAsItsFirstFrameOverAndOver
     }
 }
 
+// The game's requests as the output hears them. Each request is made at `made` (an output
+// frame, as the real clock runs) in the game frame `frame`; the device pulls blocks of `block`
+// frames, `burst` of them back to back at a time. Returns the output frame at which each
+// request's blip began.
+struct Made {
+    std::int64_t made;
+    std::int64_t frame;
+};
+std::vector<std::int64_t> HeardStarts(const std::vector<Made>& requests, std::size_t block,
+                                      int burst) {
+    Mixer mixer;
+    mixer.SetOutputFormat(kRate, 1, block);
+    Mixer::Voice voice;
+    mixer.voices().push_back(&voice);
+    auto blip = std::make_shared<SoundData>();
+    blip->rate = kRate;
+    blip->samples.assign(20, 1000);
+    const auto blocks = static_cast<std::int64_t>(block);
+    std::vector<std::int16_t> heard, out(block);
+    std::size_t next = 0;
+    for (std::int64_t pulled = 0;
+         next < requests.size() || pulled < requests.back().made + 8 * blocks;
+         pulled += burst * blocks) {
+        for (; next < requests.size() && requests[next].made < pulled; ++next) {
+            mixer.Load(voice, blip, requests[next].frame * kFrameSamples);
+            mixer.Play(voice, requests[next].frame * kFrameSamples);
+        }
+        for (int b = 0; b < burst; ++b) {
+            mixer.Mix(out.data(), block);
+            heard.insert(heard.end(), out.begin(), out.end());
+        }
+    }
+    std::vector<std::int64_t> starts;
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        if (heard[i] != 0 && (i == 0 || heard[i - 1] == 0))
+            starts.push_back(static_cast<std::int64_t>(i));
+    return starts;
+}
+
+TEST(MixerTiming, RequestsAreHeardAFixedTimeAfterTheyAreMadeOrSoonAfterAStall) {
+    // Sixty frames at the output's pace, a little slower or faster, or with the game standing
+    // still for 300 ms in one frame (a pause, a long load).
+    const struct {
+        const char* what;
+        double frame_samples;
+        int stall_frame;
+        int burst;
+    } cases[] = {
+        {"steady", 735, -1, 1},
+        {"steady, blocks pulled two at a time", 735, -1, 2},
+        {"a 300 ms stall", 735, 30, 1},
+        {"the display 0.5% slow", 735 * 1.005, -1, 1},
+        {"the display 0.5% fast", 735 / 1.005, -1, 1},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t block : {256u, 1024u, 4096u}) {
+            SCOPED_TRACE(std::string(c.what) + ", blocks of " + std::to_string(block));
+            std::vector<Made> requests;
+            for (int k = 0; k < 120; ++k) {
+                const double stall = c.stall_frame >= 0 && k >= c.stall_frame ? 0.3 * kRate : 0;
+                requests.push_back(
+                    {static_cast<std::int64_t>(k * c.frame_samples + stall) + 100, k});
+            }
+            const std::vector<std::int64_t> starts = HeardStarts(requests, block, c.burst);
+            ASSERT_EQ(starts.size(), requests.size()) << "every request is heard";
+            int uneven = 0;
+            for (std::size_t k = 0; k < starts.size(); ++k) {
+                // Never before it was made, and at most four blocks of the device after: one
+                // until the device asks for the next, and no more than three ahead of that.
+                EXPECT_GE(starts[k], requests[k].made) << "request " << k;
+                EXPECT_LE(starts[k],
+                          requests[k].made + 4 * static_cast<std::int64_t>(block) * c.burst)
+                    << "request " << k;
+                if (k > 0 && starts[k] - starts[k - 1] != kFrameSamples) ++uneven;
+            }
+            // Frame after frame the starts keep the game's spacing; only the stall, and
+            // once in a while the drift, moves them.
+            EXPECT_LE(uneven, c.stall_frame >= 0 ? 1 : c.frame_samples == 735 ? 0 : 4);
+        }
+    }
+}
+
 // A second of a loud low tone, mono: its own largest step is small, so a cut shows.
 std::shared_ptr<const SoundData> Tone(double hz, double phase) {
     auto tone = std::make_shared<SoundData>();
