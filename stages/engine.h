@@ -1,7 +1,7 @@
 // The machinery the five stages share. Each stage keeps one constant StageTable of its numbers
-// and small functions of its own, and one StageLoop of its set-up, draw rows, field steps and
-// contact tests; its RunStageN hands that to RunStageLoop, the one frame loop of play, whose
-// steps A to N (stage_frame.cpp) are the plain functions below and the stage's own hooks.
+// and of its small functions (set-up, draw rows, field steps, contact tests); its RunStageN
+// hands that to RunStageLoop, the one frame loop of play, whose steps A to N (stage_frame.cpp)
+// are the plain functions below and the stage's own.
 // Everything works on the one shared state (shell/game_state.h, stages/stage_state.h).
 #pragma once
 #include <cstdint>
@@ -80,11 +80,7 @@ struct StageTable {
     void (*place_bottle)(int k);
     // Runs last in the end of a death (stage 3 resets its snails); may be null.
     void (*after_death_end)();
-};
-
-// A stage's own steps in the frame loop, and where its time-out leads.
-struct StageLoop {
-    const StageTable* table;
+    // The stage's own steps in the frame loop (RunStageLoop) and where its time-out leads.
     void (*set_up)();         // runs once, before the first frame
     void (*draw)();           // C: the field's draw rows, while FieldHidden is 0
     void (*step_field)();     // E: everything that moves, while Paused is 0
@@ -96,8 +92,8 @@ struct StageLoop {
 };
 
 // Sets the stage up and runs its frames until Esc (the title menu), the fade-out after the last
-// life (the game-over screen) or the time-out (the loop's after_time_out) ends it.
-Routine RunStageLoop(const StageLoop& loop);
+// life (the game-over screen) or the time-out (the table's after_time_out) ends it.
+Routine RunStageLoop(const StageTable& stage);
 
 // ---- Characters -----------------------------------------------------------------------------
 

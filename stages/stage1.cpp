@@ -88,6 +88,12 @@ const StageTable kStage1 = {
     .level_digit = SPR_DIGIT_1,
     .place_bottle = PlaceStage1Bottle,
     .after_death_end = nullptr,
+    .set_up = SetUpStage1,
+    .draw = DrawStage1,
+    .step_field = StepStage1Field,
+    .test_contacts = TestStage1Contacts,
+    .at_time_out = nullptr,
+    .after_time_out = Routine::RunStage2,
 };
 
 void LayOutStage1Field() {
@@ -280,16 +286,6 @@ void TestStage1Contacts() {
     TakeBonusItems();
 }
 
-const StageLoop kStage1Loop = {
-    .table = &kStage1,
-    .set_up = SetUpStage1,
-    .draw = DrawStage1,
-    .step_field = StepStage1Field,
-    .test_contacts = TestStage1Contacts,
-    .at_time_out = nullptr,
-    .after_time_out = Routine::RunStage2,
-};
-
 Routine RunStage1() {
-    return RunStageLoop(kStage1Loop);
+    return RunStageLoop(kStage1);
 }

@@ -19,6 +19,12 @@ void PlaceBonusItem(int k) {
     PlaceClearOfFirsAndPonds(kBonusKinds[k].sprite, BonusX[k], BonusY[k]);
 }
 
+// The garden's steps in the frame loop, below the table.
+void SetUpStage2();
+void DrawStage2();
+void StepStage2Field();
+void TestStage2Contacts();
+
 }  // namespace
 
 // The firs hold the player and the enemies alike; the field's right limit lies well left of
@@ -58,6 +64,12 @@ const StageTable kStage2 = {
     .level_digit = SPR_DIGIT_2,
     .place_bottle = PlaceBottle,
     .after_death_end = nullptr,
+    .set_up = SetUpStage2,
+    .draw = DrawStage2,
+    .step_field = StepStage2Field,
+    .test_contacts = TestStage2Contacts,
+    .at_time_out = nullptr,
+    .after_time_out = Routine::RunStage3,
 };
 
 namespace {
@@ -121,16 +133,6 @@ void TestStage2Contacts() {
 
 }  // namespace
 
-const StageLoop kStage2Loop = {
-    .table = &kStage2,
-    .set_up = SetUpStage2,
-    .draw = DrawStage2,
-    .step_field = StepStage2Field,
-    .test_contacts = TestStage2Contacts,
-    .at_time_out = nullptr,
-    .after_time_out = Routine::RunStage3,
-};
-
 Routine RunStage2() {
-    return RunStageLoop(kStage2Loop);
+    return RunStageLoop(kStage2);
 }

@@ -35,6 +35,12 @@ void PlaceIslandBonus(int k) {
 // each kind has its own boxes at the stone head (the enemies are held further off).
 constexpr FieldLimits kIslandLimits = {707, 44, 34, 477};
 
+// The island's steps in the frame loop, below the table.
+void SetUpStage3();
+void DrawStage3();
+void StepStage3Field();
+void TestStage3Contacts();
+
 }  // namespace
 
 const StageTable kStage3 = {
@@ -69,6 +75,12 @@ const StageTable kStage3 = {
     .level_digit = SPR_DIGIT_3,
     .place_bottle = PlaceIslandBottle,
     .after_death_end = ResetSnails,
+    .set_up = SetUpStage3,
+    .draw = DrawStage3,
+    .step_field = StepStage3Field,
+    .test_contacts = TestStage3Contacts,
+    .at_time_out = nullptr,
+    .after_time_out = Routine::RunStage4,
 };
 
 namespace {
@@ -134,16 +146,6 @@ void TestStage3Contacts() {
 
 }  // namespace
 
-const StageLoop kStage3Loop = {
-    .table = &kStage3,
-    .set_up = SetUpStage3,
-    .draw = DrawStage3,
-    .step_field = StepStage3Field,
-    .test_contacts = TestStage3Contacts,
-    .at_time_out = nullptr,
-    .after_time_out = Routine::RunStage4,
-};
-
 Routine RunStage3() {
-    return RunStageLoop(kStage3Loop);
+    return RunStageLoop(kStage3);
 }

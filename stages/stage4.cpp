@@ -108,6 +108,12 @@ const StageTable kStage4 = {
     .level_digit = SPR_DIGIT_4,
     .place_bottle = PlaceBottleOutsideWallBand,
     .after_death_end = nullptr,
+    .set_up = SetUpStage4,
+    .draw = DrawStage4,
+    .step_field = StepStage4Field,
+    .test_contacts = TestStage4Contacts,
+    .at_time_out = nullptr,
+    .after_time_out = Routine::RunStage5,
 };
 
 bool YardStepAllowed(int direction, std::int32_t x, std::int32_t y) {
@@ -205,16 +211,6 @@ void TestStage4Contacts() {
     TakeBonusItems();
 }
 
-const StageLoop kStage4Loop = {
-    .table = &kStage4,
-    .set_up = SetUpStage4,
-    .draw = DrawStage4,
-    .step_field = StepStage4Field,
-    .test_contacts = TestStage4Contacts,
-    .at_time_out = nullptr,
-    .after_time_out = Routine::RunStage5,
-};
-
 Routine RunStage4() {
-    return RunStageLoop(kStage4Loop);
+    return RunStageLoop(kStage4);
 }

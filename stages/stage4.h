@@ -23,3 +23,7 @@ void SetUpStage4();
 void ScatterYardScenery();
 // The draw pass of one frame.
 void DrawStage4();
+// E: everything that moves while the stage runs unpaused, in its order.
+void StepStage4Field();
+// G: touches and bolt hits, bonus items (these also while paused).
+void TestStage4Contacts();

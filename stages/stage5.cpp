@@ -76,6 +76,12 @@ const StageTable kStage5 = {
     // The pick-ups keep clear of a wall band that this field does not have, as in the yard.
     .place_bottle = PlaceBottleOutsideWallBand,
     .after_death_end = nullptr,
+    .set_up = SetUpStage5,
+    .draw = DrawStage5,
+    .step_field = StepStage5Field,
+    .test_contacts = TestStage5Contacts,
+    .at_time_out = GiveCycleBonus,
+    .after_time_out = Routine::RunStage1,
 };
 
 void PlaceCrossesAndScenery() {
@@ -176,16 +182,6 @@ void TestStage5Contacts() {
     TakeBonusItems();
 }
 
-const StageLoop kStage5Loop = {
-    .table = &kStage5,
-    .set_up = SetUpStage5,
-    .draw = DrawStage5,
-    .step_field = StepStage5Field,
-    .test_contacts = TestStage5Contacts,
-    .at_time_out = GiveCycleBonus,
-    .after_time_out = Routine::RunStage1,
-};
-
 Routine RunStage5() {
-    return RunStageLoop(kStage5Loop);
+    return RunStageLoop(kStage5);
 }

@@ -18,5 +18,9 @@ void PlaceCrossesAndScenery();
 // While the score is above 0, every cross under the ghost takes a point.
 void TakeCrossPoints();
 void DrawStage5();
+// E: everything that moves while the stage runs unpaused, in its order.
+void StepStage5Field();
+// G: touches and bolt hits, bonus items (these also while paused).
+void TestStage5Contacts();
 // At the time-out: faster enemies and a life more for the next round, which stage 1 begins.
 void GiveCycleBonus();

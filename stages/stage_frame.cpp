@@ -131,24 +131,23 @@ void AdvanceStageClock() {
     TimeLeft = TimeBase - TruncateToInteger(FrameCounter * kTimeUnitsPerFrame + kTimeUnitsOffset);
 }
 
-Routine RunStageLoop(const StageLoop& loop) {
-    const StageTable& stage = *loop.table;
-    loop.set_up();
+Routine RunStageLoop(const StageTable& stage) {
+    stage.set_up();
     for (;;) {
-        DrainWindowEvents();                 // A
-        ClearToBackground();                 // B
-        if (FieldHidden == 0) loop.draw();   // C
-        FlipBuffers();                       // D
-        if (Paused == 0) loop.step_field();  // E
-        ReadKeyboard();                      // F
+        DrainWindowEvents();                  // A
+        ClearToBackground();                  // B
+        if (FieldHidden == 0) stage.draw();   // C
+        FlipBuffers();                        // D
+        if (Paused == 0) stage.step_field();  // E
+        ReadKeyboard();                       // F
         ReadMoveKeys();
         FireBolt();
         if (LeaveOrTogglePause(stage)) return Routine::RunTitleMenu;
-        loop.test_contacts();                                          // G
+        stage.test_contacts();                                         // G
         if (FadeOutAfterLastLife(stage)) return Routine::RunGameOver;  // H
         if (TimeRanOut()) {
-            if (loop.at_time_out) loop.at_time_out();
-            return loop.after_time_out;
+            if (stage.at_time_out) stage.at_time_out();
+            return stage.after_time_out;
         }
         MakeStatusTexts();      // I
         UpdateHiscorePlace();   // J
