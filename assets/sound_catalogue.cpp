@@ -58,8 +58,21 @@ void PlayEffect(int number, int volume) {
     PlaySound(number);
 }
 
+void PrepareMusicPiece(int number) {
+    if (number >= SND_TITLE_MUSIC && number <= SND_STAGE5_MUSIC)
+        PrepareMusic(SoundPieceData(number), SoundPieceSize(number));
+}
+
 void PlayMusic(int number, int volume) {
     LoadSoundFromMemory(number, SoundPieceData(number), SoundPieceSize(number), 2);
     SetSoundVolume(number, volume);
     PlaySound(number);
+    // What can come next: after the title a new game's first stage; after a stage the next one
+    // (stage 5 goes round to stage 1) or the game over; after the game over the title.
+    if (number == SND_TITLE_MUSIC) PrepareMusicPiece(SND_STAGE1_MUSIC);
+    if (number >= SND_STAGE1_MUSIC && number <= SND_STAGE5_MUSIC) {
+        PrepareMusicPiece(number == SND_STAGE5_MUSIC ? SND_STAGE1_MUSIC : number + 1);
+        PrepareMusicPiece(SND_GAME_OVER_MUSIC);
+    }
+    if (number == SND_GAME_OVER_MUSIC) PrepareMusicPiece(SND_TITLE_MUSIC);
 }

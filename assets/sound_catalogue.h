@@ -35,5 +35,8 @@ std::size_t SoundPieceSize(int number);
 // The three calls of every play: load (an effect again before every play, two-argument form),
 // set the volume, play. Callers test SoundMode first.
 void PlayEffect(int number, int volume);
-// The same for a music piece: loaded with its exact length and flags 2, decoded whole.
+// The same for a music piece: loaded with its exact length and flags 2, decoded whole. The
+// pieces that can come next are then decoded ahead, in the background.
 void PlayMusic(int number, int volume);
+// Decodes music piece number ahead of its first load (nothing for a piece already loaded).
+void PrepareMusicPiece(int number);

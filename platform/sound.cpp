@@ -2,12 +2,21 @@
 // (sound_loading.cpp).
 #include "platform/sound.h"
 
+#include <link.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,15 +29,59 @@
 
 namespace {
 
-// The bytes an Ogg Vorbis piece was decoded from, kept to tell a reload of the same piece.
-using OggBytes = std::vector<std::uint8_t>;
+// True when [at, at + size) lies in a read-only part of the program or one of its libraries
+// (the embedded pieces do): those bytes never change while the program runs.
+bool InReadOnlyImage(const std::uint8_t* at, std::size_t size) {
+    struct Range {
+        std::uintptr_t begin, end;
+        bool found;
+    } range{reinterpret_cast<std::uintptr_t>(at), reinterpret_cast<std::uintptr_t>(at) + size,
+            false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& r = *static_cast<Range*>(data);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W)) continue;
+                const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+                if (r.begin >= begin && r.end <= begin + segment.p_memsz) r.found = true;
+            }
+            return r.found ? 1 : 0;
+        },
+        &range);
+    return range.found;
+}
+
+// The bytes an Ogg Vorbis piece was decoded from, to tell a later load of the same piece: only
+// pointed at where they cannot change (the embedded pieces), else copied.
+class PieceBytes {
+  public:
+    PieceBytes(const std::uint8_t* data, std::size_t size) : size_(size) {
+        if (InReadOnlyImage(data, size)) {
+            at_ = data;
+        } else {
+            copy_.assign(data, data + size);
+            at_ = copy_.data();
+        }
+    }
+    const std::uint8_t* data() const { return at_; }
+    std::size_t size() const { return size_; }
+    bool Same(const std::uint8_t* data, std::size_t size) const {
+        return size == size_ && (data == at_ || std::memcmp(data, at_, size) == 0);
+    }
+
+  private:
+    const std::uint8_t* at_;
+    std::size_t size_;
+    std::vector<std::uint8_t> copy_;
+};
 
 // A number's voice stays with it across loads: a load is one more request to the voice, which
 // the mixer applies at the output frame it belongs to.
 struct LoadedSound {
     std::unique_ptr<Mixer::Voice> voice;
     std::shared_ptr<const SoundData> data;  // the samples the last load gave
-    std::shared_ptr<const OggBytes> ogg;    // null for a WAVE image or a measured piece
+    std::shared_ptr<const PieceBytes> ogg;  // null for a WAVE image or a measured piece
     int volume = 100;
 };
 
@@ -62,6 +115,126 @@ void RebuildVoiceList() {
     for (auto& [number, sound] : sounds) list.push_back(sound.voice.get());
 }
 
+// Music pieces decoded ahead of their load, one at a time on a thread of low priority, and
+// kept until a load of the same bytes takes them.
+class MusicAhead {
+  public:
+    ~MusicAhead() { Clear(); }
+
+    // Queues the piece unless it is queued already; the oldest piece not taken goes when more
+    // would wait than the game loads next.
+    void Prepare(const std::uint8_t* data, std::size_t size) {
+        std::unique_lock lock(mutex_);
+        for (const auto& piece : pieces_)
+            if (piece->bytes->Same(data, size)) return;
+        auto piece = std::make_shared<Piece>();
+        piece->bytes = std::make_shared<const PieceBytes>(data, size);
+        pieces_.push_back(std::move(piece));
+        if (pieces_.size() > kMostWaiting && pieces_.front()->state != State::Decoding)
+            pieces_.pop_front();
+        if (running_) return;
+        if (thread_.joinable()) thread_.join();  // it has left its loop already
+        try {
+            thread_ = std::thread([this] { DecodeQueued(); });
+            running_ = true;
+        } catch (const std::system_error&) {
+            pieces_.clear();  // no thread to be had: each load decodes its piece itself
+        }
+    }
+
+    // The samples decoded ahead from these bytes, waiting for a decode still under way; null
+    // when they were not prepared or did not decode.
+    std::shared_ptr<const SoundData> Take(const std::uint8_t* data, std::size_t size,
+                                          std::shared_ptr<const PieceBytes>& bytes) {
+        std::unique_lock lock(mutex_);
+        const auto match = [&] {
+            return std::find_if(pieces_.begin(), pieces_.end(),
+                                [&](const auto& piece) { return piece->bytes->Same(data, size); });
+        };
+        auto it = match();
+        if (it == pieces_.end()) return nullptr;
+        const std::shared_ptr<Piece> piece = *it;
+        changed_.wait(lock, [&] { return piece->state == State::Done; });
+        it = std::find(pieces_.begin(), pieces_.end(), piece);
+        if (it != pieces_.end()) pieces_.erase(it);
+        if (!piece->samples) return nullptr;
+        bytes = piece->bytes;
+        return std::move(piece->samples);
+    }
+
+    // -1 when the bytes are not prepared, else, once their decode is done, 1 when it gave
+    // samples and 0 when it failed.
+    int Await(const std::uint8_t* data, std::size_t size) {
+        std::unique_lock lock(mutex_);
+        auto it = std::find_if(pieces_.begin(), pieces_.end(),
+                               [&](const auto& piece) { return piece->bytes->Same(data, size); });
+        if (it == pieces_.end()) return -1;
+        const std::shared_ptr<Piece> piece = *it;
+        changed_.wait(lock, [&] { return piece->state == State::Done; });
+        return piece->samples ? 1 : 0;
+    }
+
+    // Drops every piece, after the one under way is done.
+    void Clear() {
+        std::unique_lock lock(mutex_);
+        std::erase_if(pieces_, [](const auto& piece) { return piece->state == State::Waiting; });
+        changed_.wait(lock, [&] { return pieces_.empty() || !running_; });
+        pieces_.clear();
+        lock.unlock();
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    enum class State { Waiting, Decoding, Done };
+    struct Piece {
+        std::shared_ptr<const PieceBytes> bytes;
+        State state = State::Waiting;
+        std::shared_ptr<const SoundData> samples;  // null until decoded, or when they failed
+    };
+    // The next stage's piece and the game over's.
+    static constexpr std::size_t kMostWaiting = 2;
+
+    void DecodeQueued() {
+        // The game's own thread and the sound output go first; the workers it starts for a
+        // piece inherit the priority.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            auto it = std::find_if(pieces_.begin(), pieces_.end(), [](const auto& piece) {
+                return piece->state == State::Waiting;
+            });
+            if (it == pieces_.end()) break;
+            const std::shared_ptr<Piece> piece = *it;
+            piece->state = State::Decoding;
+            lock.unlock();
+            std::shared_ptr<SoundData> sound;
+            try {
+                sound = std::make_shared<SoundData>();
+                if (!DecodeOgg(piece->bytes->data(), piece->bytes->size(), *sound)) sound.reset();
+            } catch (const std::bad_alloc&) {
+                sound.reset();
+            }
+            lock.lock();
+            piece->samples = std::move(sound);
+            piece->state = State::Done;
+            changed_.notify_all();
+        }
+        running_ = false;
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::shared_ptr<Piece>> pieces_;
+    std::thread thread_;
+    bool running_ = false;
+};
+
+MusicAhead& Ahead() {
+    static MusicAhead ahead;
+    return ahead;
+}
+
 }  // namespace
 
 bool SoundState(int number, bool& playing, double& position, int& volume,
@@ -75,6 +248,10 @@ bool SoundState(int number, bool& playing, double& position, int& volume,
     volume = it->second.volume;
     sample_count = it->second.data->SampleCount();
     return true;
+}
+
+int AwaitPreparedMusic(const void* data, std::size_t size) {
+    return Ahead().Await(static_cast<const std::uint8_t*>(data), size);
 }
 
 std::shared_ptr<const SoundData> SoundSamples(int number) {
@@ -92,17 +269,18 @@ bool IsWaveImage(const std::uint8_t* bytes, std::size_t size) {
 
 std::shared_ptr<const SoundData> LoadedSamples(const std::uint8_t* bytes, std::size_t size,
                                                const LoadedSound* held,
-                                               std::shared_ptr<const OggBytes>& ogg) {
+                                               std::shared_ptr<const PieceBytes>& ogg) {
     if (IsWaveImage(bytes, size)) return LoadWave(bytes, size, held ? held->data : nullptr);
     auto sound = std::make_shared<SoundData>();
     if (!CurrentDevice().KeepsSamples()) return MeasureOgg(bytes, size, *sound) ? sound : nullptr;
-    if (held && held->ogg && held->ogg->size() == size &&
-        std::memcmp(held->ogg->data(), bytes, size) == 0) {
+    if (held && held->ogg && held->ogg->Same(bytes, size)) {
         ogg = held->ogg;
         return held->data;
     }
+    // Decoded ahead; one that failed there is tried again here.
+    if (auto ahead = Ahead().Take(bytes, size, ogg)) return ahead;
     if (!DecodeOgg(bytes, size, *sound)) return nullptr;
-    ogg = std::make_shared<const OggBytes>(bytes, bytes + size);
+    ogg = std::make_shared<const PieceBytes>(bytes, size);
     return sound;
 }
 
@@ -115,7 +293,7 @@ void LoadSoundFromMemory(int number, const void* data, std::size_t size, int) {
     const bool music = !IsWaveImage(bytes, size);
     if (music && !OggDecoderEnabled()) return;
     auto it = sounds.find(number);
-    std::shared_ptr<const OggBytes> ogg;
+    std::shared_ptr<const PieceBytes> ogg;
     std::shared_ptr<const SoundData> samples;
     std::unique_ptr<Mixer::Voice> new_voice;
     bool failed = false;
@@ -178,7 +356,18 @@ void StopSound(int number) {
     TheMixer().Stop(*it->second.voice, GameTime());
 }
 
+void PrepareMusic(const void* data, std::size_t size) {
+    // Nothing is decoded where nothing will be heard.
+    if (!data || size == 0 || !CurrentDevice().KeepsSamples()) return;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (IsWaveImage(bytes, size)) return;
+    for (const auto& [number, sound] : sounds)
+        if (sound.ogg && sound.ogg->Same(bytes, size)) return;
+    Ahead().Prepare(bytes, size);
+}
+
 void FreeAllSoundsNow() {
+    Ahead().Clear();
     std::map<int, LoadedSound> freed;
     std::vector<std::shared_ptr<const SoundData>> samples;
     {

@@ -6,6 +6,11 @@
 // Loads RIFF WAVE data (size unused) or an Ogg Vorbis stream of exactly size bytes. The old
 // sound under the number is replaced only when the new one loaded completely.
 void LoadSoundFromMemory(int number, const void* data, std::size_t size = 0, int flags = 0);
+// Starts decoding an Ogg Vorbis piece the game will load soon, in the background at low
+// priority, so that the load of the same bytes takes the samples instead of decoding them. Traces
+// nothing, and decodes nothing where no sound is heard; bytes outside the program's own
+// read-only image are copied first.
+void PrepareMusic(const void* data, std::size_t size);
 // 0..100 (clamped), an amplitude factor of volume / 100; 0 is silence.
 void SetSoundVolume(int number, int volume);
 // Restarts the sound from its beginning and plays it once.
@@ -18,3 +23,6 @@ struct SoundData;
 bool SoundState(int number, bool& playing, double& position, int& volume,
                 std::size_t& sample_count);
 std::shared_ptr<const SoundData> SoundSamples(int number);
+// -1 when PrepareMusic holds nothing of these bytes (never prepared, or taken by a load), else
+// once their decode is done 1 when it gave samples, 0 when it failed.
+int AwaitPreparedMusic(const void* data, std::size_t size);

@@ -135,7 +135,7 @@ long long StatusBytes(const std::string& field) {
 
 TEST(MusicMemory, SevenPiecesLoadedThreeTimesHoldTheirSizeAndOnePieceInFlight) {
     if (kSanitized) GTEST_SKIP() << "a sanitizer's own bookkeeping counts as resident memory";
-    long long decoded = 0, largest = 0, bytes = 0;
+    long long decoded = 0, largest = 0;
     volatile unsigned sum = 0;
     for (int n = SND_TITLE_MUSIC; n <= SND_STAGE5_MUSIC; ++n) {
         SoundData measured;
@@ -143,7 +143,6 @@ TEST(MusicMemory, SevenPiecesLoadedThreeTimesHoldTheirSizeAndOnePieceInFlight) {
         const auto size = static_cast<long long>(2 * measured.SampleCount());
         decoded += size;
         largest = std::max(largest, size);
-        bytes += static_cast<long long>(SoundPieceSize(n));
         // The embedded bytes are read once first, so that they are resident from the start.
         for (std::size_t i = 0; i < SoundPieceSize(n); i += 512) sum = sum + SoundPieceData(n)[i];
     }
@@ -165,9 +164,9 @@ TEST(MusicMemory, SevenPiecesLoadedThreeTimesHoldTheirSizeAndOnePieceInFlight) {
     const long long peak = StatusBytes("VmHWM");
     FreeAllSounds();
     ASSERT_GT(base, 0);
-    // Besides the samples: each piece's bytes kept to tell a reload, the decoders' tables and
-    // the workers' stacks.
-    const long long allowed = decoded + largest + bytes + (16 << 20);
+    // Besides the samples: the decoders' tables and the workers' stacks. The embedded bytes
+    // are only pointed at to tell a reload.
+    const long long allowed = decoded + largest + (16 << 20);
     EXPECT_LE(peak - base, allowed)
         << "grew by " << (peak - base) / 1048576 << " MiB; the pieces take " << decoded / 1048576
         << " MiB decoded";
@@ -230,11 +229,11 @@ void FinishLoadUnderLimit(LimitedLoad& load) {
         ++load.lines;
 }
 
-TEST(MusicMemory, ALoadShortOfMemoryKeepsTheOldSoundAndSaysSoOnce) {
-    if (kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address limit";
-    const int number = SND_GAME_OVER_MUSIC;
+// The series below, run in a fresh process: the C library keeps the address space of freed
+// memory reserved for reuse, so limits set in a process that has decoded before say little.
+void LoadUnderLimits(int number) {
     SoundData measured;
-    ASSERT_TRUE(MeasureOgg(SoundPieceData(number), SoundPieceSize(number), measured));
+    if (!MeasureOgg(SoundPieceData(number), SoundPieceSize(number), measured)) _exit(2);
     const std::size_t samples = measured.SampleCount();
     InitSound();
     EnableOggDecoder();
@@ -260,10 +259,94 @@ TEST(MusicMemory, ALoadShortOfMemoryKeepsTheOldSoundAndSaysSoOnce) {
                 ++(seen.status == 0 ? loaded : kept);
         }
     }
-    EXPECT_EQ(faults, "");
-    EXPECT_GT(kept, 0);
-    EXPECT_GT(loaded, 0);
+    if (kept == 0) faults += "\nno limit kept the old sound";
+    if (loaded == 0) faults += "\nno limit loaded the piece";
+    std::fprintf(stderr, "%s\n", faults.c_str());
+    _exit(faults.empty() ? 0 : 1);
+}
+
+TEST(MusicMemory, ALoadShortOfMemoryKeepsTheOldSoundAndSaysSoOnce) {
+    if (kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address limit";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LoadUnderLimits(SND_GAME_OVER_MUSIC), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(MusicAhead, ALoadTakesTheSamplesDecodedAheadOnlyForTheSameBytes) {
+    InitSound();
+    EnableOggDecoder();
+    const int piece = SND_GAME_OVER_MUSIC;
+    const std::vector<std::uint8_t> bytes = PieceBytes(piece);
+    std::vector<std::uint8_t> changed = bytes;  // as long, one byte in the middle other
+    changed[changed.size() / 2] ^= 0x40;
+    std::vector<std::int16_t> plain, plain_changed;
+    ASSERT_TRUE(PlainOggDecode(bytes.data(), bytes.size(), &plain));
+    ASSERT_TRUE(PlainOggDecode(changed.data(), changed.size(), &plain_changed));
+    ASSERT_NE(plain, plain_changed);
+    const auto* embedded = SoundPieceData(piece);
+    const std::size_t size = SoundPieceSize(piece);
+    const struct {
+        const char* what;
+        const std::uint8_t* prepared;  // the bytes decoded ahead
+        const std::uint8_t* loaded;    // the bytes then loaded
+        bool taken;
+        const std::vector<std::int16_t>& want;
+    } cases[] = {
+        {"the embedded piece", embedded, embedded, true, plain},
+        {"a copy, then the embedded piece", bytes.data(), embedded, true, plain},
+        {"the piece, then other bytes as long", embedded, changed.data(), false, plain_changed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrepareMusic(c.prepared, size);
+        ASSERT_EQ(AwaitPreparedMusic(c.prepared, size), 1);
+        LoadSoundFromMemory(41, c.loaded, size, 2);
+        const auto loaded = SoundSamples(41);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(Difference(loaded->samples, c.want), "");
+        EXPECT_EQ(AwaitPreparedMusic(c.prepared, size), c.taken ? -1 : 1) << "still prepared";
+        FreeAllSounds();
+    }
+    // Nothing is prepared for a piece a number holds already.
+    LoadSoundFromMemory(41, embedded, size, 2);
+    PrepareMusic(embedded, size);
+    EXPECT_EQ(AwaitPreparedMusic(embedded, size), -1);
     FreeAllSounds();
+}
+
+// In a fresh process (see LoadUnderLimits): the piece decoded ahead with room for the decoding
+// thread but not for the samples, then loaded with room again.
+void LoadAfterAFailureAhead(int piece) {
+    InitSound();
+    EnableOggDecoder();
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    const rlimit wide = limit;
+    limit.rlim_cur = static_cast<rlim_t>(StatusBytes("VmSize")) + (16 << 20);
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    PrepareMusic(SoundPieceData(piece), SoundPieceSize(piece));
+    const int ahead = AwaitPreparedMusic(SoundPieceData(piece), SoundPieceSize(piece));
+    if (setrlimit(RLIMIT_AS, &wide) != 0) _exit(3);
+    if (ahead != 0) {
+        std::fprintf(stderr, "decoded ahead: %d\n", ahead);
+        _exit(4);
+    }
+    LoadSoundFromMemory(41, SoundPieceData(piece), SoundPieceSize(piece), 2);
+    const auto loaded = SoundSamples(41);
+    std::vector<std::int16_t> plain;
+    if (!PlainOggDecode(SoundPieceData(piece), SoundPieceSize(piece), &plain)) _exit(5);
+    const std::string difference = loaded ? Difference(loaded->samples, plain) : "not loaded";
+    std::fprintf(stderr, "%s\n", difference.c_str());
+    _exit(difference.empty() ? 0 : 6);
+}
+
+TEST(MusicAhead, APieceThatFailedAheadIsDecodedInTheLoad) {
+    if (kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address limit";
+    SoundData measured;  // the samples take more than the room left
+    ASSERT_TRUE(
+        MeasureOgg(SoundPieceData(SND_STAGE5_MUSIC), SoundPieceSize(SND_STAGE5_MUSIC), measured));
+    ASSERT_GT(2 * measured.SampleCount(), std::size_t{16} << 20);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LoadAfterAFailureAhead(SND_STAGE5_MUSIC), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SoundReload, TheSameBytesKeepTheirSamplesAndOtherBytesReplaceThem) {
