@@ -84,24 +84,40 @@ TEST(Program, EndProgramReleasesEverythingInOrderAndFlushesOpenFiles) {
     std::filesystem::remove_all(dir);
 }
 
-// Without a display the game says so in one line of its own and exits with status 1, before
-// the video system's libraries can print theirs.
+// Without a display to reach the game says so in one line of its own and exits with status 1,
+// with no line of the video system's libraries before it (the Wayland library prints one when
+// it is tried without XDG_RUNTIME_DIR).
 TEST(Program, WithoutADisplayTheGameSaysSoInOneLineAndExits) {
-    const std::string dir = MakeTestDirectory();
-    const std::string err = dir + "/err.txt";
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
-        "XDG_DATA_HOME='" +
-        dir + "' '" PELLORAN_GAME_PATH "' </dev/null >/dev/null 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::ifstream in(err);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("pelloran: no display", 0), 0u) << lines[0];
-    // Nothing of the game ran: not even the data folder was made.
-    EXPECT_FALSE(std::filesystem::exists(dir + "/pelloran"));
-    std::filesystem::remove_all(dir);
+    const struct {
+        const char* environment;
+        const char* line;
+    } cases[] = {
+        {"", "pelloran: no display"},
+        {"DISPLAY=:9731",
+         "pelloran: cannot start the display: no display answers at DISPLAY=:9731"},
+        {"DISPLAY=:9731 WAYLAND_DISPLAY=wayland-9731",
+         "pelloran: cannot start the display: no display answers at DISPLAY=:9731"},
+        {"WAYLAND_DISPLAY=wayland-9731", "pelloran: cannot start the display"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const std::string dir = MakeTestDirectory();
+        const std::string err = dir + "/err.txt";
+        const std::string command =
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
+            "XDG_DATA_HOME='" +
+            dir + "' " + c.environment + " '" PELLORAN_GAME_PATH "' </dev/null >/dev/null 2>'" +
+            err + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        std::ifstream in(err);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? "" : lines[0]);
+        EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << lines[0];
+        // Nothing of the game ran: not even the data folder was made.
+        EXPECT_FALSE(std::filesystem::exists(dir + "/pelloran"));
+        std::filesystem::remove_all(dir);
+    }
 }

@@ -53,3 +53,37 @@ TEST(SdlKeys, EveryScancodeOfTheTableMapsToItsOwnCode) {
         EXPECT_TRUE(codes.insert(m.code).second) << "code " << m.code << " twice";
     }
 }
+
+// The keys held when the focus returns are read from the X server by evdev key code, the input
+// layer's code plus 8: the same as the set-1 code below 128, moved for the E0 keys.
+TEST(SdlKeys, KeyCodesMapToTheInputLayersCodes) {
+    const struct {
+        int code;
+        int input;
+    } cases[] = {
+        {KEY_ESCAPE, 1},
+        {KEY_H, 35},
+        {KEY_SPACE, 57},
+        {KEY_PAD7, 71},
+        {KEY_PAD0, 82},
+        {88, 88},
+        {KEY_PAD_ENTER, 96},
+        {KEY_RIGHT_CONTROL, 97},
+        {KEY_UP, 103},
+        {KEY_LEFT, 105},
+        {KEY_RIGHT, 106},
+        {KEY_DOWN, 108},
+        {KEY_PAGE_DOWN, 109},
+        {KEY_PAUSE, 119},
+        {221, 127},
+        {0, 0},
+        {250, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InputCodeOfKeyCode(c.code), c.input) << "code " << c.code;
+    std::set<int> inputs;
+    for (const ScancodeMapping& m : kScancodes) {
+        const int input = InputCodeOfKeyCode(m.code);
+        EXPECT_GT(input, 0) << "code " << m.code;
+        EXPECT_TRUE(inputs.insert(input).second) << "code " << m.code << " shares its input code";
+    }
+}

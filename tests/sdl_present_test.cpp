@@ -26,3 +26,22 @@ TEST(SdlPresent, OnlyOpenGlDrawnByTheProcessorCountsAsSoftware) {
         EXPECT_EQ(IsSoftwareGlRenderer(c.gl_renderer), c.software)
             << (c.gl_renderer ? c.gl_renderer : "(none)");
 }
+
+// The screen's path is chosen before any renderer exists: an X server without direct rendering
+// has only an OpenGL drawn by the processor, so none is started there.
+TEST(SdlPresent, ThePathIsChosenFromTheDisplayWithoutAskingOpenGl) {
+    const struct {
+        const char* display;
+        ScreenFactsSeen facts;
+        ScreenPath path;
+    } cases[] = {
+        {"Xvfb, Xvnc, a virtual machine without 3D", {false, true, false}, ScreenPath::kSoftware},
+        {"Xorg or Xwayland with a GPU (DRI3, DRI2, NV-GLX)",
+         {false, true, true},
+         ScreenPath::kOpenGlUnlessSoftware},
+        {"Wayland without X", {false, false, false}, ScreenPath::kOpenGlUnlessSoftware},
+        {"a render driver named, on Xvfb", {true, true, false}, ScreenPath::kAsCreated},
+        {"a render driver named, with a GPU", {true, true, true}, ScreenPath::kAsCreated},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ChooseScreenPath(c.facts), c.path) << c.display;
+}

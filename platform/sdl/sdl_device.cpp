@@ -2,11 +2,15 @@
 #include "platform/sdl/sdl_device.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +20,11 @@
 #include "platform/mixer.h"
 #include "platform/sdl/scancodes.h"
 #include "platform/window.h"
+
+// Last: Xlib's macros (None, True, Status...) would clash with the headers above.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -35,11 +44,16 @@ bool RendersOpenGlInSoftware(SDL_Renderer* renderer) {
            IsSoftwareGlRenderer(reinterpret_cast<const char*>(get_string(kGlRenderer)));
 }
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 long long MonotonicNanoseconds() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
+
+class Sdl;
+extern Sdl sdl;
 
 class Sdl final : public Device {
   public:
@@ -50,18 +64,14 @@ class Sdl final : public Device {
         // is asked of llvmpipe on the calling thread alone. Whoever names a render driver, or
         // llvmpipe's threads, keeps them.
         if (!SDL_getenv("SDL_RENDER_DRIVER")) setenv("LP_NUM_THREADS", "0", 0);
+        // SDL would try every video driver it has in turn: the Wayland library then prints a
+        // line of its own when XDG_RUNTIME_DIR is unset, and without any display the drivers
+        // that show nothing take over, so the game would run on unseen. Only the displays the
+        // environment names are tried, X first as SDL does; whoever names a driver gets it.
+        const std::string drivers = SDL_getenv("SDL_VIDEODRIVER") ? "" : VideoDriversToTry();
+        if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            message = SDL_GetError();
-            return false;
-        }
-        // Without any display SDL falls back to drivers that show nothing; the game would then
-        // run on unseen. Only someone who asks for them by name gets them.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
-            !(asked && SDL_strcasecmp(asked, driver) == 0)) {
-            message = "no display found (is DISPLAY or WAYLAND_DISPLAY set?)";
-            SDL_Quit();
+            message = drivers.empty() ? SDL_GetError() : NoDisplayAnswers();
             return false;
         }
         SDL_AddEventWatch(&Sdl::WatchKeys, this);
@@ -98,6 +108,8 @@ class Sdl final : public Device {
         CloseWindow();
         window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
         if (!window_) throw DisplayUnavailable{SDL_GetError()};
+        x11_ = X11DisplayOf(window_);
+        if (x11_) WatchForLostDisplay();
         PlaceWindow(x, y);
         return true;
     }
@@ -161,17 +173,23 @@ class Sdl final : public Device {
             return true;
         DestroyScreen();
         if (!window_) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
         // OpenGL drawn by the processor (virtual machines, remote desktops, Xvfb) spends several
         // milliseconds and a thread per core on each frame; SDL's own software path copies the
-        // frame straight to the window. Whoever names a render driver gets it.
-        if (renderer_ && RendersOpenGlInSoftware(renderer_) &&
-            !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        // frame straight to the window. An X server that offers no direct rendering has only
+        // such an OpenGL, so no OpenGL is started there at all; elsewhere the renderer's own
+        // context says which OpenGL it got. Whoever names a render driver gets it.
+        const ScreenPath path = ChooseScreenPath(ScreenFacts());
+        if (path != ScreenPath::kSoftware)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (renderer_ && path == ScreenPath::kOpenGlUnlessSoftware &&
+            RendersOpenGlInSoftware(renderer_)) {
             SDL_DestroyRenderer(renderer_);
-            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
             renderer_ = nullptr;
         }
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (!renderer_) throw DisplayUnavailable{SDL_GetError()};
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -208,19 +226,39 @@ class Sdl final : public Device {
         SDL_PumpEvents();
         if (!window_ || SDL_GetKeyboardFocus() != window_) {
             latch_.Clear();
+            focused_ = false;
+            held_from_window_system_.reset();
             return false;
         }
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
         for (int s = 0; s < count && s < SDL_NUM_SCANCODES; ++s)
             if (state[s] && code_of_[s]) keys[code_of_[s]] = 1;
+        // SDL brings back only the modifier keys when the focus returns; a key already held
+        // then would read as up until the window system repeats it (or for good, without key
+        // repeat). Those keys are taken from the window system, and asked for again each frame
+        // until they are let go, since SDL never hears of a key it thinks is up going up. The
+        // first focus takes none: the key that started the game may still be on its way up.
+        if (ever_focused_ && (!focused_ || focus_returned_)) {
+            held_from_window_system_ = KeysHeldInWindowSystem();
+        } else if (held_from_window_system_.any()) {
+            held_from_window_system_ &= KeysHeldInWindowSystem();
+        }
+        ever_focused_ = focused_ = true;
+        focus_returned_ = false;
+        for (int code = 0; code < 256; ++code)
+            if (held_from_window_system_[code]) keys[code] = 1;
         latch_.MergeInto(keys);
         return true;
     }
 
     bool OpenAudio(Mixer& mixer) override {
         if (audio_) return true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        QuietenAlsa();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            SaySilent(SDL_GetError());
+            return false;
+        }
         SDL_AudioSpec want{}, have{};
         want.freq = 44100;
         want.format = AUDIO_S16SYS;
@@ -230,10 +268,16 @@ class Sdl final : public Device {
         want.userdata = &mixer;
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (!audio_) {
+            SaySilent(SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         mixer.SetOutputFormat(have.freq, have.channels, have.samples);
+        // The audio thread reads the mixer and the sounds, which are static: an exit from
+        // anywhere (a library that gives up, say) must stop it before their destructors run.
+        // Hooks registered later run earlier, and these statics exist by now.
+        static const bool hooked = std::atexit([] { sdl.CloseAudio(); }) == 0;
+        (void)hooked;
         SDL_PauseAudioDevice(audio_, 0);
         return true;
     }
@@ -271,6 +315,8 @@ class Sdl final : public Device {
   private:
     static int SDLCALL WatchKeys(void* self, SDL_Event* event) {
         auto* sdl = static_cast<Sdl*>(self);
+        if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            sdl->focus_returned_ = true;
         if (event->type == SDL_KEYDOWN && !event->key.repeat) {
             const int scancode = event->key.keysym.scancode;
             if (scancode >= 0 && scancode < SDL_NUM_SCANCODES && sdl->code_of_[scancode])
@@ -311,6 +357,109 @@ class Sdl final : public Device {
         pacer_.Woke(MonotonicNanoseconds());
     }
 
+    static std::string VideoDriversToTry() {
+        std::string drivers;
+        const char* x = SDL_getenv("DISPLAY");
+        if (x && *x) drivers = "x11";
+        // Without XDG_RUNTIME_DIR only a full path names a Wayland socket.
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+        if (wayland && *wayland && ((runtime && *runtime) || wayland[0] == '/'))
+            drivers += drivers.empty() ? "wayland" : ",wayland";
+        return drivers.empty() ? "x11" : drivers;
+    }
+
+    static std::string NoDisplayAnswers() {
+        std::string where;
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+            const char* value = SDL_getenv(name);
+            if (!value || !*value) continue;
+            where += (where.empty() ? "" : " or ") + std::string(name) + "=" + value;
+        }
+        return "no display answers at " + where;
+    }
+
+    static Display* X11DisplayOf(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+        return info.info.x11.display;
+    }
+
+    // When the X connection breaks (the window killed, a logout, the server gone), Xlib's
+    // handler exits the process, and the exit runs the static destructors of the mixer and
+    // the sounds while SDL's audio thread may still be mixing them. The audio stops first.
+    void WatchForLostDisplay() {
+        static bool installed = false;
+        if (installed) return;
+        installed = true;
+        previous_io_error_handler_ = XSetIOErrorHandler(&Sdl::DisplayLost);
+    }
+
+    static int DisplayLost(Display* display) {
+        sdl.CloseAudio();
+        if (previous_io_error_handler_) return previous_io_error_handler_(display);
+        std::exit(1);
+    }
+
+    ScreenFactsSeen ScreenFacts() const {
+        ScreenFactsSeen facts;
+        facts.render_driver_named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+        facts.x11 = x11_ != nullptr;
+        if (x11_) {
+            int opcode = 0, event = 0, error = 0;
+            for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
+                if (XQueryExtension(x11_, extension, &opcode, &event, &error))
+                    facts.direct_rendering = true;
+        }
+        return facts;
+    }
+
+    // The keys of the table held down in the X server now; none where the server's key codes
+    // are not the evdev ones (the key codes of Linux's input layer plus 8) that are read here.
+    std::bitset<256> KeysHeldInWindowSystem() const {
+        std::bitset<256> held;
+        if (!x11_ || XKeysymToKeycode(x11_, XK_Escape) != 9 || XKeysymToKeycode(x11_, XK_Up) != 111)
+            return held;
+        char keymap[32] = {};
+        XQueryKeymap(x11_, keymap);
+        for (const ScancodeMapping& m : kScancodes) {
+            const int keycode = InputCodeOfKeyCode(m.code) + 8;
+            if (keycode >= 8 && keycode < 256 && (keymap[keycode / 8] & (1 << (keycode % 8))))
+                held[m.code] = true;
+        }
+        return held;
+    }
+
+    // The sound library's ALSA back end prints a screenful through ALSA's default error
+    // handler when there is no sound card; one line of ours says it instead. ALSA is loaded
+    // the way SDL loads it (so SDL gets this same copy) and only if it is there at all.
+    static void QuietenAlsa() {
+        static bool done = false;
+        if (done) return;
+        done = true;
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        const auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set) set(&IgnoreAlsaError);
+    }
+
+    static void SaySilent(const char* why) {
+        static bool said = false;
+        if (said) return;
+        said = true;
+        std::fprintf(stderr, "pelloran: no sound device (%s); the game plays silently\n",
+                     why && *why ? why : "none found");
+    }
+
+    static inline XIOErrorHandler previous_io_error_handler_ = nullptr;
+    Display* x11_ = nullptr;
+    bool ever_focused_ = false;
+    bool focused_ = false;
+    bool focus_returned_ = false;
+    std::bitset<256> held_from_window_system_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -348,5 +497,25 @@ bool IsSoftwareGlRenderer(const char* gl_renderer) {
 int KeyCodeOfScancode(int scancode) {
     for (const ScancodeMapping& m : kScancodes)
         if (m.scancode == scancode) return m.code;
+    return 0;
+}
+
+ScreenPath ChooseScreenPath(const ScreenFactsSeen& facts) {
+    if (facts.render_driver_named) return ScreenPath::kAsCreated;
+    if (facts.x11 && !facts.direct_rendering) return ScreenPath::kSoftware;
+    return ScreenPath::kOpenGlUnlessSoftware;
+}
+
+int InputCodeOfKeyCode(int code) {
+    // Below 128 the set-1 make codes are the input layer's own codes; the E0 keys moved.
+    constexpr struct {
+        int code, input;
+    } kMoved[] = {{156, 96},  {157, 97},  {181, 98},  {183, 99},  {184, 100},
+                  {197, 119}, {199, 102}, {200, 103}, {201, 104}, {203, 105},
+                  {205, 106}, {207, 107}, {208, 108}, {209, 109}, {210, 110},
+                  {211, 111}, {219, 125}, {220, 126}, {221, 127}};
+    if (code > 0 && code < 128) return code;
+    for (const auto& m : kMoved)
+        if (m.code == code) return m.input;
     return 0;
 }
