@@ -1,6 +1,7 @@
 // The mixer behind the numbered sounds: every playing sound is added into the device's output
 // at its own volume, resampled to the output rate. The device's audio thread calls Mix; the
-// game's thread changes voices only under the device's audio lock.
+// game's thread makes its requests (load, volume, play, stop) only under the device's audio
+// lock, and the mixer applies each at the output frame of the game frame that made it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +68,7 @@ class Mixer {
         bool joins = false;      // only the step is faded (in `step`, per output channel)
         bool restarted = false;  // the voice started again at the frame it was cut
         std::int64_t cut_at = -1;
-        float step[8] = {};
+        float step[8] = {};  // the first 8 output channels (all that SDL opens)
     };
     struct Voice {
         std::shared_ptr<const SoundData> data;
@@ -85,9 +86,10 @@ class Mixer {
 
     // Output format the device asked for; until then 44100 Hz stereo. `block_frames` is the
     // size of the device's blocks when it mixes on a thread of its own: requests then take
-    // effect at the output frame that matches the game frame they were made in, one block later
-    // than it, instead of at the start of the next block. 0: at once, for a caller that mixes
-    // in step with the game's thread.
+    // effect a block ahead, each at the output frame that keeps its distance in time from the
+    // requests before it, instead of all at the start of the next block (which would restart an
+    // effect played every frame at the block's pace, not the game's). 0: at once, for a caller
+    // that mixes in step with the game's thread or not at all.
     void SetOutputFormat(int rate, int channels, std::size_t block_frames = 0);
     // Adds every playing voice into out (frames x output channels), which it fills first.
     void Mix(std::int16_t* out, std::size_t frames);
