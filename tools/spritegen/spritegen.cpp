@@ -175,13 +175,26 @@ struct TextPath {
 
 // `tracking` widens the gap after every character (the game's texts are ASCII).
 // cairo drops glyphs that fall far outside the target, so the scratch target holds them all.
-TextPath OutlineOf(const Font& font, const std::string& text, double tracking = 0) {
+// `letters`, when given, receives each character's own outline, with the ink box of the whole.
+TextPath OutlineOf(const Font& font, const std::string& text, double tracking = 0,
+                   std::vector<TextPath>* letters = nullptr) {
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 4096, 256);
     cairo_t* cr = cairo_create(scratch);
     UseFont(cr, font, 100);
     double pen = 40;
+    std::vector<cairo_path_t*> each;
     for (char c : text) {
         const char one[2] = {c, 0};
+        if (letters != nullptr) {
+            cairo_path_t* before = cairo_copy_path(cr);
+            cairo_new_path(cr);
+            cairo_move_to(cr, pen, 160);
+            cairo_text_path(cr, one);
+            each.push_back(cairo_copy_path(cr));
+            cairo_new_path(cr);
+            cairo_append_path(cr, before);
+            cairo_path_destroy(before);
+        }
         cairo_move_to(cr, pen, 160);
         cairo_text_path(cr, one);
         cairo_text_extents_t e;
@@ -191,6 +204,11 @@ TextPath OutlineOf(const Font& font, const std::string& text, double tracking = 
     TextPath out;
     cairo_fill_extents(cr, &out.x0, &out.y0, &out.x1, &out.y1);
     out.path = cairo_copy_path(cr);
+    for (cairo_path_t* path : each) {
+        TextPath letter = out;
+        letter.path = path;
+        letters->push_back(letter);
+    }
     cairo_destroy(cr);
     cairo_surface_destroy(scratch);
     return out;
@@ -339,14 +357,14 @@ FineMask WidenedAcross(const FineMask& m, int right, double grown, int tail_from
     constexpr double kNever = 1e4;     // price of a way the path must not take
     constexpr double kRepeated = 2.5;  // price of a subpixel an earlier path added
     FineMask out = m;
+    // Ink as it will stand once grown to its weight, so a gap that the weight closes is no
+    // way through; widened along with the ink.
+    FineMask ink = Grown(out, grown);
     std::vector<std::uint8_t> added(out.on.size(), 0);
     while (extra > 0) {
         const int step = std::min(kStep, extra);
         const int w = out.w, h = out.h;
         InkColumns(out, first, last);
-        // Ink as it will stand once grown to its weight, so a gap that the weight closes
-        // is no way through.
-        const FineMask ink = Grown(out, grown);
         // Each row's ink span.
         std::vector<int> row_first(h, w), row_last(h, -1);
         for (int y = 0; y < h; ++y)
@@ -399,17 +417,19 @@ FineMask WidenedAcross(const FineMask& m, int right, double grown, int tail_from
         for (int y = h - 1; y >= 0; --y) {
             const int sx = lo + at;
             std::uint8_t* row = &out.on[static_cast<size_t>(y) * w];
+            std::uint8_t* row_ink = &ink.on[static_cast<size_t>(y) * w];
             std::uint8_t* row_added = &added[static_cast<size_t>(y) * w];
+            // Where the path crosses a gap that the weight closes, the added subpixels are
+            // ink, or the gap would open.
+            const std::uint8_t fill = row_ink[sx];
             // Shift right of the path by `step`, repeating the path's subpixel.
             for (int x = w - 1; x > sx + step; --x) {
                 row[x] = row[x - step];
+                row_ink[x] = row_ink[x - step];
                 row_added[x] = row_added[x - step];
             }
-            // Where the path crosses a gap that the weight closes, the added subpixels are
-            // ink, or the gap would open.
-            const std::uint8_t fill = ink.on[static_cast<size_t>(y) * w + sx];
             for (int x = sx + 1; x <= std::min(w - 1, sx + step); ++x) {
-                row[x] = fill;
+                row[x] = row_ink[x] = fill;
                 row_added[x] = 1;
             }
             at = from[y * span + at];
@@ -467,14 +487,28 @@ FineMask TailSwept(const FineMask& m, int from, int to) {
 // `layout.fill_right` when that is set. `extra`, when given, draws more strokes (in pixels,
 // at the final weight less the grown edge) after the thinning and widening, such as a tail
 // that the face lacks.
+Picture Finished(FineMask m, int w, int h);
+
+// The ink of outline `t` laid out by `layout` on a w x h sprite's subpixels, thinned or
+// thickened across by `layout.thin`.
+FineMask FineInk(cairo_t* cr, const TextPath& t, const LetteringLayout& layout) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    AppendMapped(cr, t, layout, kFine);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_fill(cr);
+    return Across(FineFromSurface(cairo_get_target(cr)),
+                  static_cast<int>(std::lround(layout.thin * kFine)));
+}
+
 Picture LaidOut(const TextPath& t, const LetteringLayout& layout, int w, int h,
                 void (*extra)(cairo_t*, int, int, const LetteringLayout&) = nullptr) {
     cairo_surface_t* fine = cairo_image_surface_create(CAIRO_FORMAT_A8, w * kFine, h * kFine);
     cairo_t* cr = cairo_create(fine);
-    AppendMapped(cr, t, layout, kFine);
-    cairo_set_source_rgba(cr, 1, 1, 1, 1);
-    cairo_fill(cr);
-    FineMask m = Across(FineFromSurface(fine), static_cast<int>(std::lround(layout.thin * kFine)));
+    FineMask m = FineInk(cr, t, layout);
     const int tail_from = layout.split < 1e8
                               ? static_cast<int>(std::lround(
                                     (layout.top + (layout.split - t.y0) * layout.sy) * kFine))
@@ -502,10 +536,14 @@ Picture LaidOut(const TextPath& t, const LetteringLayout& layout, int w, int h,
         const FineMask more = FineFromSurface(fine);
         for (size_t i = 0; i < m.on.size(); ++i) m.on[i] = m.on[i] | more.on[i];
     }
-    m = Grown(m, kSpriteWeight / 2 * kFine);
     cairo_destroy(cr);
     cairo_surface_destroy(fine);
+    return Finished(m, w, h);
+}
 
+// Lettering ink, at its final weight, as a w x h picture in the lettering's greys.
+Picture Finished(FineMask m, int w, int h) {
+    m = Grown(m, kSpriteWeight / 2 * kFine);
     cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
     cairo_surface_flush(a8);
     unsigned char* data = cairo_image_surface_get_data(a8);
@@ -523,6 +561,77 @@ Picture LaidOut(const TextPath& t, const LetteringLayout& layout, int w, int h,
     StampLettering(a8, pic, 0, 0);
     cairo_surface_destroy(a8);
     return pic;
+}
+
+// A word laid out by `layout` and filled across to `layout.fill_right` as a letterer fills
+// a wide box: each letter broadened by its share of the extra width (WidenedAcross), which
+// grows with the letter's width and leaves narrow ones (I, l, the dots) as they are, and the
+// rest shared out evenly as air between the letters.
+Picture WordLaidOut(const std::vector<TextPath>& letters, const std::string& text,
+                    const LetteringLayout& layout, int w, int h) {
+    cairo_surface_t* fine = cairo_image_surface_create(CAIRO_FORMAT_A8, w * kFine, h * kFine);
+    cairo_t* cr = cairo_create(fine);
+    struct Letter {
+        FineMask ink;
+        const TextPath* outline;
+        bool leaning;
+        int first = 0, last = -1;
+        double weight = 0;
+    };
+    std::vector<Letter> inked;
+    const double narrow = 0.45 * kCapUnits * layout.sy * kFine;
+    double weights = 0;
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const TextPath& t = letters[i];
+        // Letters of slanting strokes broaden by leaning further, as a hand draws them.
+        const bool leaning = std::string("AKMNVWXYZkmnvwxyz").find(text[i]) != std::string::npos;
+        Letter letter{FineInk(cr, t, layout), &t, leaning};
+        InkColumns(letter.ink, letter.first, letter.last);
+        if (letter.last < letter.first) continue;  // a blank
+        letter.weight = std::max(0.0, letter.last - letter.first - narrow);
+        weights += letter.weight;
+        inked.push_back(std::move(letter));
+    }
+    if (inked.empty()) {
+        cairo_destroy(cr);
+        cairo_surface_destroy(fine);
+        return Picture(w, h);
+    }
+    const int target = static_cast<int>(std::lround(layout.fill_right * kFine)) - 1;
+    const int extra = std::max(0, target - inked.back().last);
+    const int gaps = static_cast<int>(inked.size()) - 1;
+    constexpr double kLetterShare = 0.6;  // of the extra width; the rest is air
+    const double to_letters = gaps == 0 ? extra : weights > 0 ? extra * kLetterShare : 0;
+    const double air = gaps == 0 ? 0 : (extra - to_letters) / gaps;
+    FineMask word = inked[0].ink;
+    std::fill(word.on.begin(), word.on.end(), 0);
+    double offset = 0;
+    for (size_t i = 0; i < inked.size(); ++i) {
+        const Letter& letter = inked[i];
+        const int at = static_cast<int>(std::lround(offset));
+        const int share = i + 1 == inked.size()
+                              ? target - letter.last - at
+                              : static_cast<int>(to_letters * letter.weight / weights);
+        FineMask wide = letter.ink;
+        int moved = at;
+        if (share > 0 && letter.leaning) {
+            LetteringLayout broad = layout;
+            broad.sx *= 1 + static_cast<double>(share) / (letter.last - letter.first + 1);
+            wide = FineInk(cr, *letter.outline, broad);
+            int first = 0, last = 0;
+            InkColumns(wide, first, last);
+            moved += letter.first - first;
+        } else if (share > 0) {
+            wide = WidenedAcross(letter.ink, letter.last + share, kSpriteWeight / 2 * kFine,
+                                 letter.ink.h);
+        }
+        const FineMask placed = RowsShifted(wide, 0, [moved](int) { return moved; });
+        for (size_t k = 0; k < word.on.size(); ++k) word.on[k] |= placed.on[k];
+        offset += std::max(share, 0) + air;
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(fine);
+    return Finished(word, w, h);
 }
 
 // Pixels of edge that the grown weight adds beyond a layout's ink, plus a hair of margin.
@@ -625,29 +734,29 @@ Picture GlyphSprite(const Font& font, char glyph, int w, int h, double box_w, do
 // capitals set in a row want.
 constexpr double kWordTracking = 4;
 
-// A word in its box: as tall as the box less `inset`, at the face's own proportions and
-// spacing (widened by up to `stretch`, as the title is, or narrowed where it would not fit),
-// centred across the box or its first `box_w` pixels.
+// A word in its box: as tall as the box less `inset`, across the whole box or its first
+// `box_w` pixels, from the box's left edge to its right. A box wider than the word at the
+// face's own proportions and spacing is filled as a letterer fills it, with broader letters
+// and more air between them (WidenedAcross); a narrower one narrows the word.
 Picture LetteringSprite(const Font& font, const std::string& text, int w, int h, double inset,
-                        double box_w = 0, double box_h = 0, double stretch = 1) {
+                        double box_w = 0, double box_h = 0) {
     if (text.size() == 1) return GlyphSprite(font, text[0], w, h, box_w, box_h);
-    TextPath t = OutlineOf(font, text, kWordTracking);
+    std::vector<TextPath> letters;
+    TextPath t = OutlineOf(font, text, kWordTracking, &letters);
     const double bw = (box_w > 0 ? box_w : w) - 2 * inset;
     const double bh = (box_h > 0 ? box_h : h) - 2 * inset;
     LetteringLayout l;
     l.top = inset + kEdge;
     l.sy = (bh - 2 * kEdge) / (t.y1 - t.y0);
-    const double units = t.x1 - t.x0;
-    const double natural = units * l.sy;
-    const double wanted = std::min(bw - 2 * kEdge, natural * stretch);
-    const double left = inset + kEdge + std::round((bw - 2 * kEdge - wanted) / 2);
-    if (std::abs(wanted - natural) < 0.5) {
-        l.sx = l.sy;
-        l.left = left;
+    l.sx = l.sy;
+    if ((t.x1 - t.x0) * l.sy <= bw - 2 * kEdge) {
+        l.left = inset + kEdge;
+        l.fill_right = inset + bw - kEdge;
     } else {
-        FitAcross(t, left, wanted, l);
+        FitAcross(t, inset + kEdge, bw - 2 * kEdge, l);
     }
-    Picture pic = LaidOut(t, l, w, h);
+    Picture pic = l.fill_right > 0 ? WordLaidOut(letters, text, l, w, h) : LaidOut(t, l, w, h);
+    for (TextPath& letter : letters) cairo_path_destroy(letter.path);
     cairo_path_destroy(t.path);
     return pic;
 }
@@ -910,8 +1019,7 @@ class Painter {
         if (kind == "text") {
             const double inset = r.size() > 3 ? num(3) : 1;
             const double bw = r.size() > 4 ? num(4) : 0, bh = r.size() > 5 ? num(5) : 0;
-            const double stretch = r.size() > 6 ? num(6) : 1;
-            return LetteringSprite(font_, r.at(2), w, h, inset, bw, bh, stretch);
+            return LetteringSprite(font_, r.at(2), w, h, inset, bw, bh);
         }
         if (kind == "logo") return Logo(r.at(2), w, h);
         if (kind == "stroke") return Stroke(num(2), num(3), w, h);
