@@ -48,7 +48,9 @@ foreach(name IN LISTS PELLORAN_MUSIC)
 endforeach()
 
 # One label per piece and one after the last: a piece's length is the distance to the next.
-set(asm "# Generated: the game's sounds, back to back in number order.\n")
+# Preprocessed assembly (.S), as the sprites' is, so that the compiler's preprocessor and
+# dependency flags have a use and a clang build prints no warning about them.
+set(asm "/* Generated: the game's sounds, back to back in number order. */\n")
 string(APPEND asm "\t.section .rodata\n\t.balign 16\n")
 set(n 1)
 foreach(file IN LISTS PELLORAN_SOUND_FILES)
@@ -57,10 +59,10 @@ foreach(file IN LISTS PELLORAN_SOUND_FILES)
 endforeach()
 string(APPEND asm "\t.globl pelloran_sound_end\npelloran_sound_end:\n")
 string(APPEND asm "\t.section .note.GNU-stack,\"\",@progbits\n")
-file(CONFIGURE OUTPUT ${PELLORAN_SOUND_DIR}/sound_set.s CONTENT "${asm}")
+file(CONFIGURE OUTPUT ${PELLORAN_SOUND_DIR}/sound_set.S CONTENT "${asm}")
 
 add_custom_target(pelloran_sounds DEPENDS ${PELLORAN_SOUND_FILES})
-add_library(pelloran_sound_data STATIC ${PELLORAN_SOUND_DIR}/sound_set.s)
-set_source_files_properties(${PELLORAN_SOUND_DIR}/sound_set.s PROPERTIES
+add_library(pelloran_sound_data STATIC ${PELLORAN_SOUND_DIR}/sound_set.S)
+set_source_files_properties(${PELLORAN_SOUND_DIR}/sound_set.S PROPERTIES
   LANGUAGE ASM OBJECT_DEPENDS "${PELLORAN_SOUND_FILES}")
 add_dependencies(pelloran_sound_data pelloran_sounds)

@@ -661,7 +661,7 @@ TEST(FramePacing, OnlyADisplayOfAbout60HzPacesByItself) {
 }
 
 TEST(FramePacing, PresentsThatComeBackEarlyHandOverToOurClock) {
-    constexpr long long ms = 1000000;
+    constexpr long long kMs = 1000000;
     FramePacer vsynced;
     vsynced.Start(60);
     for (long long t = 1; t < 200; ++t) EXPECT_EQ(vsynced.AfterPresent(t * 16667 * 1000), 0);
@@ -669,25 +669,25 @@ TEST(FramePacing, PresentsThatComeBackEarlyHandOverToOurClock) {
 
     FramePacer early;
     early.Start(60);
-    long long now = 1000 * ms;
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(early.AfterPresent(now += 2 * ms), 0) << i;
-    EXPECT_GT(early.AfterPresent(now += 2 * ms), now) << "the ninth early present sleeps";
+    long long now = 1000 * kMs;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(early.AfterPresent(now += 2 * kMs), 0) << i;
+    EXPECT_GT(early.AfterPresent(now += 2 * kMs), now) << "the ninth early present sleeps";
     EXPECT_TRUE(early.OwnClock());
 }
 
 TEST(FramePacing, DeadlinesStepAFrameAtATimeWithoutDrift) {
-    constexpr long long frame = FramePacer::kFrameNanoseconds;
+    constexpr long long kFrame = FramePacer::kFrameNanoseconds;
     FramePacer pacer;
     pacer.Start(0);
     const long long start = 5000000000LL;
-    EXPECT_EQ(pacer.AfterPresent(start), start + frame);
+    EXPECT_EQ(pacer.AfterPresent(start), start + kFrame);
     // Work that takes 3 ms or 15 ms changes nothing: the deadlines are absolute.
-    EXPECT_EQ(pacer.AfterPresent(start + frame + 3000000), start + 2 * frame);
-    EXPECT_EQ(pacer.AfterPresent(start + 2 * frame + 15000000), start + 3 * frame);
+    EXPECT_EQ(pacer.AfterPresent(start + kFrame + 3000000), start + 2 * kFrame);
+    EXPECT_EQ(pacer.AfterPresent(start + 2 * kFrame + 15000000), start + 3 * kFrame);
     // A frame late by less than four frames is caught up, one later starts afresh.
-    EXPECT_EQ(pacer.AfterPresent(start + 5 * frame), start + 4 * frame);
-    const long long after_pause = start + 4 * frame + 199000000;  // a Delay(199)
-    EXPECT_EQ(pacer.AfterPresent(after_pause), after_pause + frame);
+    EXPECT_EQ(pacer.AfterPresent(start + 5 * kFrame), start + 4 * kFrame);
+    const long long after_pause = start + 4 * kFrame + 199000000;  // a Delay(199)
+    EXPECT_EQ(pacer.AfterPresent(after_pause), after_pause + kFrame);
 }
 
 namespace {

@@ -176,8 +176,8 @@ TEST(SoundSet, EffectsRestartedEveryFrameSpeakInTheirFirstFrame) {
 }
 
 // The RMS level in dBFS of `seconds` of an effect from `from` on, both channels together; with
-// `highPass` only what lies above 4 kHz (two second-order high-pass sections).
-double WindowDb(const SoundData& sound, double from, double seconds, bool highPass = false) {
+// `high_pass` only what lies above 4 kHz (two second-order high-pass sections).
+double WindowDb(const SoundData& sound, double from, double seconds, bool high_pass = false) {
     const std::size_t channels = static_cast<std::size_t>(sound.channels);
     const std::size_t frames = sound.samples.size() / channels;
     const std::size_t begin = std::min(frames, static_cast<std::size_t>(from * 44100));
@@ -190,9 +190,9 @@ double WindowDb(const SoundData& sound, double from, double seconds, bool highPa
     for (std::size_t c = 0; c < channels; ++c) {
         double x1[2] = {0, 0}, x2[2] = {0, 0}, y1[2] = {0, 0}, y2[2] = {0, 0};
         // The filter runs from the start, so that it has settled by `from`.
-        for (std::size_t i = highPass ? 0 : begin; i < end; ++i) {
+        for (std::size_t i = high_pass ? 0 : begin; i < end; ++i) {
             double v = sound.samples[i * channels + c] / 32768.0;
-            if (highPass) {
+            if (high_pass) {
                 for (int k = 0; k < 2; ++k) {
                     const double y = b0 * v + b1 * x1[k] + b0 * x2[k] - a1 * y1[k] - a2 * y2[k];
                     x2[k] = x1[k];
@@ -356,12 +356,12 @@ TEST(SoundSet, MusicIsOggVorbisOfTheListedLengthAndDecodesWhole) {
     // game-over piece, which the game plays at 18 straight after a stage's music, is mastered
     // louder to stand with the stage pieces in the mix.
     ASSERT_EQ(loudness.size(), 7u);
-    const double gameOver = loudness[1];
+    const double game_over = loudness[1];
     loudness.erase(loudness.begin() + 1);
     auto [quietest, loudest] = std::minmax_element(loudness.begin(), loudness.end());
     EXPECT_LT(*loudest - *quietest, 1.5);
-    EXPECT_GT(gameOver - *loudest, 3.0);
-    EXPECT_LT(gameOver - *quietest, 6.0);
+    EXPECT_GT(game_over - *loudest, 3.0);
+    EXPECT_LT(game_over - *quietest, 6.0);
 }
 
 // Each stage piece's first 95 s, the length of a stage, hold one breakdown: a passage whose

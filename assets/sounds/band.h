@@ -20,8 +20,8 @@ inline Patch Flute(float gain = 0.2f) {
     p.release = 0.18f;
     p.cutoff = 3200;
     p.vibrato = 18;
-    p.vibratoRate = 5.2f;
-    p.vibratoDelay = 0.25f;
+    p.vibrato_rate = 5.2f;
+    p.vibrato_delay = 0.25f;
     p.gain = gain;
     p.reverb = 0.35f;
     p.echo = 0.12f;
@@ -38,7 +38,7 @@ inline Patch ChipLead(float gain = 0.13f, float duty = 0.25f) {
     p.release = 0.1f;
     p.cutoff = 4200;
     p.vibrato = 14;
-    p.vibratoDelay = 0.2f;
+    p.vibrato_delay = 0.2f;
     p.gain = gain;
     p.reverb = 0.25f;
     p.echo = 0.18f;
@@ -48,9 +48,9 @@ inline Patch ChipLead(float gain = 0.13f, float duty = 0.25f) {
 inline Patch Celesta(float gain = 0.18f) {
     Patch p;
     p.wave = Wave::Fm;
-    p.fmRatio = 4.0f;
-    p.fmIndex = 1.1f;
-    p.fmDecay = 0.15f;
+    p.fm_ratio = 4.0f;
+    p.fm_index = 1.1f;
+    p.fm_decay = 0.15f;
     p.attack = 0.002f;
     p.decay = 1.2f;
     p.sustain = 0.0f;
@@ -64,17 +64,17 @@ inline Patch Celesta(float gain = 0.18f) {
 
 inline Patch MusicBox(float gain = 0.16f) {
     Patch p = Celesta(gain);
-    p.fmRatio = 5.0f;
-    p.fmIndex = 0.8f;
+    p.fm_ratio = 5.0f;
+    p.fm_index = 0.8f;
     p.decay = 1.6f;
     return p;
 }
 
 inline Patch Marimba(float gain = 0.2f) {
     Patch p = Celesta(gain);
-    p.fmRatio = 4.0f;
-    p.fmIndex = 1.4f;
-    p.fmDecay = 0.04f;
+    p.fm_ratio = 4.0f;
+    p.fm_index = 1.4f;
+    p.fm_decay = 0.04f;
     p.decay = 0.5f;
     p.release = 0.2f;
     p.reverb = 0.25f;
@@ -84,9 +84,9 @@ inline Patch Marimba(float gain = 0.2f) {
 
 inline Patch EPiano(float gain = 0.16f) {
     Patch p = Celesta(gain);
-    p.fmRatio = 1.0f;
-    p.fmIndex = 1.6f;
-    p.fmDecay = 0.5f;
+    p.fm_ratio = 1.0f;
+    p.fm_index = 1.6f;
+    p.fm_decay = 0.5f;
     p.decay = 2.0f;
     p.sustain = 0.15f;
     p.release = 0.4f;
@@ -136,7 +136,7 @@ inline Patch SynthBass(float gain = 0.3f) {
     p.sustain = 0.55f;
     p.release = 0.06f;
     p.cutoff = 350;
-    p.cutoffEnv = 900;
+    p.cutoff_env = 900;
     p.resonance = 1.1f;
     p.gain = gain;
     p.reverb = 0.03f;
@@ -154,7 +154,7 @@ inline Patch Strings(float gain = 0.07f) {
     p.release = 0.6f;
     p.cutoff = 1800;
     p.vibrato = 8;
-    p.vibratoRate = 4.5f;
+    p.vibrato_rate = 4.5f;
     p.gain = gain;
     p.reverb = 0.5f;
     return p;
@@ -169,8 +169,8 @@ inline Patch Organ(float gain = 0.08f) {
     p.release = 0.4f;
     p.cutoff = 2500;
     p.vibrato = 6;
-    p.vibratoRate = 6.0f;
-    p.vibratoDelay = 0.0f;
+    p.vibrato_rate = 6.0f;
+    p.vibrato_delay = 0.0f;
     p.gain = gain;
     p.reverb = 0.45f;
     return p;
@@ -186,7 +186,7 @@ inline Patch Brass(float gain = 0.12f) {
     p.sustain = 0.7f;
     p.release = 0.15f;
     p.cutoff = 900;
-    p.cutoffEnv = 2200;
+    p.cutoff_env = 2200;
     p.resonance = 0.8f;
     p.vibrato = 10;
     p.gain = gain;
@@ -243,9 +243,9 @@ inline void Pad(Mix& m, const Song& s, const Patch& p, double bar, std::string_v
                 int octave = 4, float velocity = 1.0f) {
     auto bars = Chart(chart);
     for (std::size_t b = 0; b < bars.size(); ++b) {
-        double beats = static_cast<double>(s.beatsPerBar) / bars[b].size();
+        double beats = static_cast<double>(s.beats_per_bar) / bars[b].size();
         for (std::size_t h = 0; h < bars[b].size(); ++h) {
-            double at = (bar + b) * s.beatsPerBar + h * beats;
+            double at = (bar + b) * s.beats_per_bar + h * beats;
             for (int note : ChordNotes(bars[b][h], octave))
                 m.Note(p, s.Beat(at), s.Beats(beats * 0.97), NoteHz(note), velocity);
         }
@@ -260,7 +260,7 @@ inline void Figure(Mix& m, const Song& s, const Patch& p, double bar, std::strin
                    std::string_view steps, int octave, float velocity = 1.0f) {
     auto bars = Chart(chart);
     const int n = static_cast<int>(steps.size());
-    const double step = static_cast<double>(s.beatsPerBar) / n;
+    const double step = static_cast<double>(s.beats_per_bar) / n;
     for (std::size_t b = 0; b < bars.size(); ++b) {
         for (int i = 0; i < n; ++i) {
             char c = steps[i];
@@ -283,7 +283,7 @@ inline void Figure(Mix& m, const Song& s, const Patch& p, double bar, std::strin
                 note = chord[k % size] + 12 * (k / size);
             }
             float v = velocity * (i == 0 ? 1.0f : 0.85f);
-            double at = (bar + b) * s.beatsPerBar + i * step;
+            double at = (bar + b) * s.beats_per_bar + i * step;
             m.Note(p, s.Beat(at), s.Beats(step * hold * 0.9), NoteHz(note), v);
         }
     }
@@ -298,9 +298,9 @@ struct Kit {
 inline void Drums(Mix& m, const Song& s, double bar, int bars, const Kit& kit, float level = 1.0f) {
     auto line = [&](Drum d, const std::string& steps, float v, float pan) {
         if (steps.empty()) return;
-        double step = static_cast<double>(s.beatsPerBar) / steps.size();
+        double step = static_cast<double>(s.beats_per_bar) / steps.size();
         for (int b = 0; b < bars; ++b)
-            DrumLine(m, s, d, (bar + b) * s.beatsPerBar, steps, step, v * level, pan);
+            DrumLine(m, s, d, (bar + b) * s.beats_per_bar, steps, step, v * level, pan);
     };
     line(Drum::Kick, kit.kick, 0.75f, 0.0f);
     line(Drum::Snare, kit.snare, 0.45f, 0.05f);
@@ -318,8 +318,8 @@ inline void DrumPhrase(Mix& m, const Song& s, double bar, int bars, const Kit& k
 }
 
 // The tempo at which `bars` bars end `tail` seconds before the piece does.
-inline double FitTempo(int bars, int beatsPerBar, double seconds, double offset, double tail) {
-    return bars * beatsPerBar * 60.0 / (seconds - offset - tail);
+inline double FitTempo(int bars, int beats_per_bar, double seconds, double offset, double tail) {
+    return bars * beats_per_bar * 60.0 / (seconds - offset - tail);
 }
 
 }  // namespace band

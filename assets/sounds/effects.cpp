@@ -16,9 +16,9 @@ namespace {
 Patch Bell(float ratio, float index, float decay, float gain) {
     Patch p;
     p.wave = Wave::Fm;
-    p.fmRatio = ratio;
-    p.fmIndex = index;
-    p.fmDecay = decay * 0.4f;
+    p.fm_ratio = ratio;
+    p.fm_index = index;
+    p.fm_decay = decay * 0.4f;
     p.attack = 0.002f;
     p.decay = decay;
     p.sustain = 0.0f;
@@ -39,10 +39,10 @@ Patch Brass(float gain) {
     p.sustain = 0.75f;
     p.release = 0.2f;
     p.cutoff = 1400;
-    p.cutoffEnv = 2600;
+    p.cutoff_env = 2600;
     p.resonance = 0.9f;
     p.vibrato = 12;
-    p.vibratoDelay = 0.25f;
+    p.vibrato_delay = 0.25f;
     p.gain = gain;
     p.reverb = 0.3f;
     return p;
@@ -59,9 +59,9 @@ struct FramePartial {
 };
 
 std::vector<float> FrameTone(std::initializer_list<FramePartial> partials, double hold,
-                             double fadeOut) {
+                             double fade_out) {
     const std::size_t held = static_cast<std::size_t>(hold * kRate);
-    const std::size_t n = held + static_cast<std::size_t>(fadeOut * kRate);
+    const std::size_t n = held + static_cast<std::size_t>(fade_out * kRate);
     std::vector<float> out(n, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
@@ -88,10 +88,10 @@ void Fall(Mix& m) {
     p.sustain = 1.0f;
     p.release = 0.08f;
     p.glide = 0.6f;
-    p.glideFrom = 24;
+    p.glide_from = 24;
     p.vibrato = 40;
-    p.vibratoRate = 9;
-    p.vibratoDelay = 0.08f;
+    p.vibrato_rate = 9;
+    p.vibrato_delay = 0.08f;
     p.cutoff = 3000;
     p.gain = 0.45f;
     p.pan = -0.15f;
@@ -116,7 +116,7 @@ void Bolt(Mix& m) {
     p.sustain = 0.0f;
     p.release = 0.08f;
     p.glide = 0.16f;
-    p.glideFrom = 24;
+    p.glide_from = 24;
     p.cutoff = 2400;
     p.gain = 0.5f;
     p.reverb = 0.1f;
@@ -187,9 +187,9 @@ void BoltHit(Mix& m) {
     p.sustain = 0.0f;
     p.release = 0.05f;
     p.glide = 0.2f;
-    p.glideFrom = -12;
+    p.glide_from = -12;
     p.cutoff = 1500;
-    p.cutoffEnv = 5000;
+    p.cutoff_env = 5000;
     p.gain = 0.3f;
     m.Note(p, 0.0, 0.2, 600.0);
     m.NoiseSweep(0.0, 0.35, 7000, 1500, 1.0f, 0.7f, 0.2f);
@@ -227,14 +227,14 @@ void Clock(Mix& m) {
 void Caught(Mix& m) {
     Patch p = Brass(0.28f);
     p.cutoff = 900;
-    p.cutoffEnv = 1400;
+    p.cutoff_env = 1400;
     p.vibrato = 0;
     p.release = 0.15f;
     Song s{160};
     Line(m, s, p, 0, "bb3:1 a3 ab3", 1.0f, 0, 0.85);
     p.vibrato = 45;
-    p.vibratoRate = 7;
-    p.vibratoDelay = 0.1f;
+    p.vibrato_rate = 7;
+    p.vibrato_delay = 0.1f;
     m.Note(p, s.Beat(3), 0.6, NoteHz(ParsePitch("g3")));
     Patch low = p;
     low.wave = Wave::Triangle;
@@ -293,7 +293,7 @@ void Teleport(Mix& m) {
     bubble.sustain = 0.0f;
     bubble.release = 0.03f;
     bubble.glide = 0.06f;
-    bubble.glideFrom = -7;
+    bubble.glide_from = -7;
     bubble.gain = 0.25f;
     const char* const bubbles[] = {"c5", "a5", "f5", "c6", "a5", "f5", "c6"};
     for (int i = 0; i < 7; ++i) {
@@ -325,11 +325,11 @@ void Cross(Mix& m) {
     p.sustain = 0.8f;
     p.release = 0.5f;
     p.cutoff = 700;
-    p.cutoffEnv = 1200;
+    p.cutoff_env = 1200;
     p.glide = 3.2f;
-    p.glideFrom = 7;
+    p.glide_from = 7;
     p.vibrato = 18;
-    p.vibratoRate = 3.5f;
+    p.vibrato_rate = 3.5f;
     p.gain = 0.2f;
     p.reverb = 0.45f;
     const char* chord[] = {"d3", "f3", "a3", "d4"};
@@ -371,7 +371,7 @@ void SetDone(Mix& m) {
 // notes that ring are C and G, which sit in every stage's harmony; D only passes by.
 void TimedEventA(Mix& m) {
     Patch marimba = Bell(4.0f, 1.2f, 0.45f, 0.32f);
-    marimba.fmDecay = 0.05f;
+    marimba.fm_decay = 0.05f;
     Song s{176};
     Line(m, s, marimba, 0, "g5:.5 g5 g5 c6 g5:1 r:1 | c6:.5 c6 c6 d6 >g5:3");
     Patch low = marimba;

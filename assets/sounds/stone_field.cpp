@@ -54,7 +54,7 @@ void Compose(Mix& m) {
     bell.echo = 0.4f;
     bass.cutoff = 500;
     flute.vibrato = 25;
-    flute.vibratoRate = 4.0f;
+    flute.vibrato_rate = 4.0f;
 
     // Intro: the drone and two bell tones.
     int bar = 0;

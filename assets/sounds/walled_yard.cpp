@@ -39,7 +39,7 @@ void Compose(Mix& m) {
     clar.pan = 0.3f;
     strings.pan = -0.3f;
     low.cutoff = 500;
-    low.cutoffEnv = 900;
+    low.cutoff_env = 900;
 
     int bar = 0;
     Drums(m, s, bar, 2, Kit{"", "x..ox.o.x..ox.oo", "", "", "", ""}, 0.6f);

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and each
 # libFuzzer target briefly from its seed inputs: builds with clang in build-checks/
-# (-DPELLORAN_FUZZ=ON), runs every fuzz target for FUZZ_SECONDS (30) and then ctest.
+# (-DPELLORAN_FUZZ=ON), checks the names of every source it compiled (tools/checks/naming.sh),
+# runs every fuzz target for FUZZ_SECONDS (30) and then ctest.
 # A fuzz failure leaves its input in build-checks/fuzz-artifacts/; keep it in
 # tests/fixtures/fuzz/TARGET/ once mended, and the suite replays it.
 set -euo pipefail
@@ -17,6 +18,7 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressio
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DPELLORAN_FUZZ=ON >/dev/null
 cmake --build "$build"
+tools/checks/naming.sh "$build"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -90,7 +90,7 @@ class Room {
         float out = 0;
         for (int c = 0; c < 8; ++c) {
             auto& buf = combs_[c];
-            std::size_t& i = combIndex_[c];
+            std::size_t& i = comb_index_[c];
             float y = buf[i];
             store_[c] = y * (1 - damp_) + store_[c] * damp_;
             buf[i] = in + store_[c] * feedback_;
@@ -99,7 +99,7 @@ class Room {
         }
         for (int a = 0; a < 4; ++a) {
             auto& buf = passes_[a];
-            std::size_t& i = passIndex_[a];
+            std::size_t& i = pass_index_[a];
             float b = buf[i];
             buf[i] = out + b * 0.5f;
             out = b - out;
@@ -110,7 +110,7 @@ class Room {
 
   private:
     std::vector<float> combs_[8], passes_[4];
-    std::size_t combIndex_[8] = {}, passIndex_[4] = {};
+    std::size_t comb_index_[8] = {}, pass_index_[4] = {};
     float store_[8] = {};
     float feedback_, damp_;
 };
@@ -142,8 +142,8 @@ Mix::Mix(double seconds, std::uint32_t seed) : noise_(seed ? seed : 1) {
     std::size_t n = ToFrame(seconds);
     left.assign(n, 0.0f);
     right.assign(n, 0.0f);
-    reverbSend_.assign(n, 0.0f);
-    echoSend_.assign(n, 0.0f);
+    reverb_send_.assign(n, 0.0f);
+    echo_send_.assign(n, 0.0f);
 }
 
 float Mix::NextNoise() {
@@ -163,8 +163,8 @@ void Mix::AddMono(std::size_t at, const std::vector<float>& signal, float pan, f
         float v = signal[i];
         left[at + i] += v * gl;
         right[at + i] += v * gr;
-        reverbSend_[at + i] += v * reverb;
-        echoSend_[at + i] += v * echo;
+        reverb_send_[at + i] += v * reverb;
+        echo_send_[at + i] += v * echo;
     }
 }
 
@@ -176,13 +176,13 @@ void Mix::Note(const Patch& p, double start, double length, double freq, float v
     std::vector<float> out(n, 0.0f);
 
     const int voices = std::max(1, p.unison);
-    std::vector<double> phase(voices), modPhase(voices, 0.0);
+    std::vector<double> phase(voices), mod_phase(voices, 0.0);
     for (int u = 0; u < voices; ++u) phase[u] = std::fmod(u * 0.377, 1.0);
 
     // A plucked string: a noise-filled delay line of one period, averaged as it recirculates.
     std::vector<float> string;
-    std::size_t stringIndex = 0;
-    double stringLoss = 1.0;
+    std::size_t string_index = 0;
+    double string_loss = 1.0;
     if (p.wave == Wave::Pluck) {
         double period = kRate / freq - 0.5;
         string.assign(std::max<std::size_t>(2, static_cast<std::size_t>(period)), 0.0f);
@@ -191,19 +191,19 @@ void Mix::Note(const Patch& p, double start, double length, double freq, float v
             smooth = smooth * 0.5f + NextNoise() * 0.5f;
             s = smooth;
         }
-        stringLoss = std::pow(10.0, -3.0 * string.size() / (std::max(0.05f, p.decay) * kRate));
+        string_loss = std::pow(10.0, -3.0 * string.size() / (std::max(0.05f, p.decay) * kRate));
     }
 
     Svf filter;
-    Svf noiseTone;
-    if (p.wave == Wave::Noise) noiseTone.Set(freq, 2.0);
+    Svf noise_tone;
+    if (p.wave == Wave::Noise) noise_tone.Set(freq, 2.0);
     double env = 0;
     const double attack = std::max(0.001f, p.attack);
     // The decay and release curves advance by one factor per sample.
-    const double decayStep = std::exp(-4.0 / (std::max(0.005f, p.decay) * kRate));
-    const double releaseStep = std::exp(-5.0 / (std::max(0.005f, p.release) * kRate));
-    const double fmStep = std::exp(-1.0 / (std::max(0.01f, p.fmDecay) * kRate));
-    double decayLeft = 1.0, fmIndex = p.fmIndex;
+    const double decay_step = std::exp(-4.0 / (std::max(0.005f, p.decay) * kRate));
+    const double release_step = std::exp(-5.0 / (std::max(0.005f, p.release) * kRate));
+    const double fm_step = std::exp(-1.0 / (std::max(0.01f, p.fm_decay) * kRate));
+    double decay_left = 1.0, fm_index = p.fm_index;
     std::vector<double> ratio(voices, 1.0);
     for (int u = 0; u < voices; ++u) {
         double cents = voices > 1 ? p.detune * (static_cast<double>(u) / (voices - 1) - 0.5) : 0.0;
@@ -216,31 +216,31 @@ void Mix::Note(const Patch& p, double start, double length, double freq, float v
             if (t < attack) {
                 env = t / attack;
             } else {
-                env = p.sustain + (1.0 - p.sustain) * decayLeft;
-                decayLeft *= decayStep;
+                env = p.sustain + (1.0 - p.sustain) * decay_left;
+                decay_left *= decay_step;
             }
         } else {
-            env *= releaseStep;
+            env *= release_step;
         }
         double semis = 0;
-        if (p.glide > 0 && t < p.glide) semis += p.glideFrom * (1.0 - t / p.glide);
-        if (p.vibrato > 0 && t > p.vibratoDelay) {
-            double ramp = std::min(1.0, (t - p.vibratoDelay) / 0.3);
-            semis += ramp * p.vibrato / 100.0 * Sine(p.vibratoRate * t);
+        if (p.glide > 0 && t < p.glide) semis += p.glide_from * (1.0 - t / p.glide);
+        if (p.vibrato > 0 && t > p.vibrato_delay) {
+            double ramp = std::min(1.0, (t - p.vibrato_delay) / 0.3);
+            semis += ramp * p.vibrato / 100.0 * Sine(p.vibrato_rate * t);
         }
         double f = semis != 0 ? freq * std::exp2(semis / 12.0) : freq;
-        fmIndex *= fmStep;
+        fm_index *= fm_step;
 
         double v = 0;
         if (p.wave == Wave::Pluck) {
-            std::size_t next = (stringIndex + 1) % string.size();
-            float y = string[stringIndex];
-            string[stringIndex] = static_cast<float>(0.5 * (y + string[next]) * stringLoss);
-            stringIndex = next;
+            std::size_t next = (string_index + 1) % string.size();
+            float y = string[string_index];
+            string[string_index] = static_cast<float>(0.5 * (y + string[next]) * string_loss);
+            string_index = next;
             v = y;
         } else if (p.wave == Wave::Noise) {
-            noiseTone.Run(NextNoise());
-            v = noiseTone.band * 2.0;
+            noise_tone.Run(NextNoise());
+            v = noise_tone.band * 2.0;
         } else {
             for (int u = 0; u < voices; ++u) {
                 double fu = f * ratio[u];
@@ -270,9 +270,9 @@ void Mix::Note(const Patch& p, double start, double length, double freq, float v
                         s *= 0.6;
                         break;
                     case Wave::Fm: {
-                        s = Sine(ph + fmIndex * Sine(modPhase[u]) / (2 * kPi));
-                        modPhase[u] += dt * p.fmRatio;
-                        modPhase[u] -= std::floor(modPhase[u]);
+                        s = Sine(ph + fm_index * Sine(mod_phase[u]) / (2 * kPi));
+                        mod_phase[u] += dt * p.fm_ratio;
+                        mod_phase[u] -= std::floor(mod_phase[u]);
                         break;
                     }
                     default:
@@ -286,7 +286,7 @@ void Mix::Note(const Patch& p, double start, double length, double freq, float v
         }
         if (p.cutoff > 0) {
             if (i % 16 == 0)
-                filter.Set(p.cutoff + p.cutoffEnv * std::exp(-t * 4.0 / p.decay), p.resonance);
+                filter.Set(p.cutoff + p.cutoff_env * std::exp(-t * 4.0 / p.decay), p.resonance);
             filter.Run(v);
             v = filter.low;
         }
@@ -402,7 +402,7 @@ void Mix::Tom(double start, float velocity, float freq, float pan) {
     AddMono(ToFrame(start), out, pan, 0.2f, 0.0f);
 }
 
-void Mix::NoiseSweep(double start, double length, float fromHz, float toHz, float q, float gain,
+void Mix::NoiseSweep(double start, double length, float from_hz, float to_hz, float q, float gain,
                      float pan, float reverb) {
     std::size_t n = ToFrame(length);
     std::vector<float> out(n);
@@ -410,7 +410,7 @@ void Mix::NoiseSweep(double start, double length, float fromHz, float toHz, floa
     for (std::size_t i = 0; i < n; ++i) {
         double x = static_cast<double>(i) / n;
         if (i % 16 == 0) {
-            double centre = fromHz * std::pow(toHz / fromHz, x);
+            double centre = from_hz * std::pow(to_hz / from_hz, x);
             band.Set(centre, q);
             low.Set(centre * 1.5, 0.7);
         }
@@ -425,40 +425,40 @@ void Mix::NoiseSweep(double start, double length, float fromHz, float toHz, floa
 }
 
 void Mix::SetEcho(double seconds, float feedback, float level) {
-    echoTime_ = seconds;
-    echoFeedback_ = feedback;
-    echoLevel_ = level;
+    echo_time_ = seconds;
+    echo_feedback_ = feedback;
+    echo_level_ = level;
 }
 
 void Mix::SetReverb(float room, float damp, float level) {
     room_ = room;
     damp_ = damp;
-    reverbLevel_ = level;
+    reverb_level_ = level;
 }
 
-void Mix::Master(const Level& level, float ceilingDb, double fadeIn, double fadeOut, bool mono) {
+void Mix::Master(const Level& level, float ceiling_db, double fade_in, double fade_out, bool mono) {
     const std::size_t n = frames();
     // Echo: ping-pong between the sides, each repeat a little darker.
-    if (echoLevel_ > 0) {
-        std::size_t d = std::max<std::size_t>(1, ToFrame(echoTime_));
+    if (echo_level_ > 0) {
+        std::size_t d = std::max<std::size_t>(1, ToFrame(echo_time_));
         std::vector<float> dl(d, 0.0f), dr(d, 0.0f);
         float lpl = 0, lpr = 0;
         for (std::size_t i = 0, w = 0; i < n; ++i, w = (w + 1) % d) {
-            float outL = dl[w], outR = dr[w];
-            lpl += 0.5f * (outR - lpl);
-            lpr += 0.5f * (outL - lpr);
-            dl[w] = echoSend_[i] + lpl * echoFeedback_;
-            dr[w] = lpr * echoFeedback_;
-            left[i] += outL * echoLevel_;
-            right[i] += outR * echoLevel_;
+            float out_l = dl[w], out_r = dr[w];
+            lpl += 0.5f * (out_r - lpl);
+            lpr += 0.5f * (out_l - lpr);
+            dl[w] = echo_send_[i] + lpl * echo_feedback_;
+            dr[w] = lpr * echo_feedback_;
+            left[i] += out_l * echo_level_;
+            right[i] += out_r * echo_level_;
         }
     }
-    if (reverbLevel_ > 0) {
+    if (reverb_level_ > 0) {
         Room rl(room_, damp_, 0), rr(room_, damp_, 23);
         for (std::size_t i = 0; i < n; ++i) {
-            float in = reverbSend_[i] * 0.015f;
-            left[i] += rl.Run(in) * reverbLevel_ * 3.0f;
-            right[i] += rr.Run(in) * reverbLevel_ * 3.0f;
+            float in = reverb_send_[i] * 0.015f;
+            left[i] += rl.Run(in) * reverb_level_ * 3.0f;
+            right[i] += rr.Run(in) * reverb_level_ * 3.0f;
         }
     }
     if (mono) {
@@ -482,9 +482,9 @@ void Mix::Master(const Level& level, float ceilingDb, double fadeIn, double fade
         peak = std::max({peak, double(std::fabs(left[i])), double(std::fabs(right[i]))});
     }
     double rms = std::sqrt(sum / std::max<std::size_t>(1, n)) + 1e-12;
-    double ceiling = std::pow(10.0, ceilingDb / 20.0);
-    double gain = std::pow(10.0, level.rmsDb / 20.0) / rms;
-    gain = std::min(gain, ceiling * std::pow(10.0, level.limitDb / 20.0) / peak);
+    double ceiling = std::pow(10.0, ceiling_db / 20.0);
+    double gain = std::pow(10.0, level.rms_db / 20.0) / rms;
+    gain = std::min(gain, ceiling * std::pow(10.0, level.limit_db / 20.0) / peak);
     std::vector<float> need(n);
     for (std::size_t i = 0; i < n; ++i) {
         left[i] *= static_cast<float>(gain);
@@ -521,7 +521,7 @@ void Mix::Master(const Level& level, float ceilingDb, double fadeIn, double fade
         right[i] = std::clamp(right[i] * g, -c, c);
     }
     // Fades at both edges.
-    std::size_t in = std::min(n, ToFrame(fadeIn)), out = std::min(n, ToFrame(fadeOut));
+    std::size_t in = std::min(n, ToFrame(fade_in)), out = std::min(n, ToFrame(fade_out));
     for (std::size_t i = 0; i < in; ++i) {
         float f = static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / in));
         left[i] *= f;
@@ -570,10 +570,10 @@ double Line(Mix& mix, const Song& song, const Patch& patch, double at, std::stri
     return beat - at;
 }
 
-std::vector<int> ChordNotes(std::string_view symbol, int rootOctave) {
+std::vector<int> ChordNotes(std::string_view symbol, int root_octave) {
     std::size_t i = 1;
     while (i < symbol.size() && (symbol[i] == '#' || symbol[i] == 'b')) ++i;
-    int root = ParsePitch(std::string(symbol.substr(0, i)) + std::to_string(rootOctave));
+    int root = ParsePitch(std::string(symbol.substr(0, i)) + std::to_string(root_octave));
     std::string_view q = symbol.substr(i);
     std::vector<int> steps;
     if (q == "m")

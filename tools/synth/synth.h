@@ -14,33 +14,33 @@ inline constexpr int kRate = 44100;
 enum class Wave { Sine, Triangle, Saw, Pulse, Organ, Fm, Pluck, Noise };
 
 // The loudness a piece is mastered to: the RMS of the whole piece in dBFS, reached with at most
-// `limitDb` of peak limiting (a piece that would need more stays quieter).
+// `limit_db` of peak limiting (a piece that would need more stays quieter).
 struct Level {
-    float rmsDb;
-    float limitDb = 5.0f;
+    float rms_db;
+    float limit_db = 5.0f;
 };
 
 // One instrument: how a note sounds from its start to the end of its release.
 struct Patch {
     Wave wave = Wave::Sine;
-    float duty = 0.5f;          // pulse width
-    int unison = 1;             // detuned copies
-    float detune = 0.0f;        // cents between the outer copies
-    float attack = 0.005f;      // seconds
-    float decay = 0.2f;         // seconds to fall towards the sustain level
-    float sustain = 0.7f;       // 0..1
-    float release = 0.15f;      // seconds after the note's end
-    float cutoff = 12000.0f;    // low-pass, Hz; 0 leaves the note unfiltered
-    float cutoffEnv = 0.0f;     // extra cutoff at the note's start, decaying with `decay`
-    float resonance = 0.7f;     // filter Q
-    float vibrato = 0.0f;       // depth in cents
-    float vibratoRate = 5.0f;   // Hz
-    float vibratoDelay = 0.3f;  // seconds before the vibrato sets in
-    float fmRatio = 2.0f;       // FM: modulator frequency / carrier frequency
-    float fmIndex = 2.0f;       // FM: modulation index at the note's start
-    float fmDecay = 0.5f;       // FM: seconds for the index to fall by e
-    float glide = 0.0f;         // seconds of pitch slide from `glideFrom` semitones away
-    float glideFrom = 0.0f;
+    float duty = 0.5f;           // pulse width
+    int unison = 1;              // detuned copies
+    float detune = 0.0f;         // cents between the outer copies
+    float attack = 0.005f;       // seconds
+    float decay = 0.2f;          // seconds to fall towards the sustain level
+    float sustain = 0.7f;        // 0..1
+    float release = 0.15f;       // seconds after the note's end
+    float cutoff = 12000.0f;     // low-pass, Hz; 0 leaves the note unfiltered
+    float cutoff_env = 0.0f;     // extra cutoff at the note's start, decaying with `decay`
+    float resonance = 0.7f;      // filter Q
+    float vibrato = 0.0f;        // depth in cents
+    float vibrato_rate = 5.0f;   // Hz
+    float vibrato_delay = 0.3f;  // seconds before the vibrato sets in
+    float fm_ratio = 2.0f;       // FM: modulator frequency / carrier frequency
+    float fm_index = 2.0f;       // FM: modulation index at the note's start
+    float fm_decay = 0.5f;       // FM: seconds for the index to fall by e
+    float glide = 0.0f;          // seconds of pitch slide from `glide_from` semitones away
+    float glide_from = 0.0f;
     float gain = 0.3f;
     float pan = 0.0f;     // -1 left .. 1 right
     float reverb = 0.2f;  // send levels
@@ -62,8 +62,8 @@ class Mix {
     void Shaker(double start, float velocity, float pan = 0.0f);
     void Rim(double start, float velocity, float pan = 0.0f);
     void Tom(double start, float velocity, float freq, float pan = 0.0f);
-    // A burst of filtered noise sweeping from `fromHz` to `toHz` (whooshes, drains, zaps).
-    void NoiseSweep(double start, double length, float fromHz, float toHz, float q, float gain,
+    // A burst of filtered noise sweeping from `from_hz` to `to_hz` (whooshes, drains, zaps).
+    void NoiseSweep(double start, double length, float from_hz, float to_hz, float q, float gain,
                     float pan = 0.0f, float reverb = 0.2f);
     // Adds a mono signal into both sides at `pan`, with the given sends.
     void AddMono(std::size_t at, const std::vector<float>& signal, float pan, float reverb,
@@ -74,18 +74,18 @@ class Mix {
     void SetReverb(float room, float damp, float level);
 
     // Runs the sends, removes any DC, brings the mix to `level` (or less when the peaks would
-    // need more limiting than it allows), limits the peaks to `ceilingDb` and fades the edges. A
+    // need more limiting than it allows), limits the peaks to `ceiling_db` and fades the edges. A
     // mono master folds both sides into one signal first.
-    void Master(const Level& level, float ceilingDb, double fadeIn, double fadeOut,
+    void Master(const Level& level, float ceiling_db, double fade_in, double fade_out,
                 bool mono = false);
 
     std::vector<float> left, right;
 
   private:
-    std::vector<float> reverbSend_, echoSend_;
-    double echoTime_ = 0.3;
-    float echoFeedback_ = 0.35f, echoLevel_ = 0.0f;
-    float room_ = 0.8f, damp_ = 0.4f, reverbLevel_ = 0.25f;
+    std::vector<float> reverb_send_, echo_send_;
+    double echo_time_ = 0.3;
+    float echo_feedback_ = 0.35f, echo_level_ = 0.0f;
+    float room_ = 0.8f, damp_ = 0.4f, reverb_level_ = 0.25f;
     std::uint32_t noise_;
 
   public:
@@ -100,10 +100,10 @@ int ParsePitch(std::string_view name);
 // Song time: bars and beats at a tempo, from `offset` seconds on.
 struct Song {
     double bpm = 120;
-    int beatsPerBar = 4;
+    int beats_per_bar = 4;
     double offset = 0.0;
     double Beat(double beat) const { return offset + beat * 60.0 / bpm; }
-    double Bar(double bar) const { return Beat(bar * beatsPerBar); }
+    double Bar(double bar) const { return Beat(bar * beats_per_bar); }
     double Beats(double beats) const { return beats * 60.0 / bpm; }
 };
 
@@ -114,8 +114,8 @@ double Line(Mix& mix, const Song& song, const Patch& patch, double at, std::stri
             float velocity = 1.0f, int transpose = 0, double gate = 0.92);
 
 // Chord symbols such as "C", "Am", "F#m7", "Bbmaj7", "G7", "Dsus4", "Bdim": the MIDI notes of
-// the chord with its root in the octave from `rootOctave`.
-std::vector<int> ChordNotes(std::string_view symbol, int rootOctave = 4);
+// the chord with its root in the octave from `root_octave`.
+std::vector<int> ChordNotes(std::string_view symbol, int root_octave = 4);
 
 // A drum line: one character per step of `step` beats; 'x' a full hit, 'o' a soft one.
 enum class Drum { Kick, Snare, Hat, OpenHat, Shaker, Rim, TomHigh, TomLow };

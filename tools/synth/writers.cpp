@@ -40,11 +40,11 @@ bool WriteAll(const std::string& path, const std::vector<unsigned char>& bytes) 
 
 bool WriteWave(const std::string& path, const Mix& mix, int channels) {
     const std::uint32_t frames = static_cast<std::uint32_t>(mix.frames());
-    const std::uint32_t dataBytes = frames * channels * 2;  // always even: 16-bit samples
+    const std::uint32_t data_bytes = frames * channels * 2;  // always even: 16-bit samples
     std::vector<unsigned char> out;
-    out.reserve(44 + dataBytes);
+    out.reserve(44 + data_bytes);
     PutTag(out, "RIFF");
-    PutU32(out, 4 + (8 + 16) + (8 + dataBytes));
+    PutU32(out, 4 + (8 + 16) + (8 + data_bytes));
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
     PutU32(out, 16);
@@ -55,7 +55,7 @@ bool WriteWave(const std::string& path, const Mix& mix, int channels) {
     PutU16(out, static_cast<std::uint16_t>(channels * 2));
     PutU16(out, 16);
     PutTag(out, "data");
-    PutU32(out, dataBytes);
+    PutU32(out, data_bytes);
     for (std::uint32_t i = 0; i < frames; ++i) {
         for (int c = 0; c < channels; ++c) {
             std::int16_t s = ToPcm(c == 0 ? mix.left[i] : mix.right[i]);
