@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bitset>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,9 @@ class Sdl final : public Device {
         // is asked of llvmpipe on the calling thread alone. Whoever names a render driver, or
         // llvmpipe's threads, keeps them.
         if (!SDL_getenv("SDL_RENDER_DRIVER")) setenv("LP_NUM_THREADS", "0", 0);
+        // A display that goes away closes the socket under a write to it: the write is then to
+        // fail, so that Xlib's handler ends the game with its sound stopped, not the signal.
+        std::signal(SIGPIPE, SIG_IGN);
         // SDL would try every video driver it has in turn: the Wayland library then prints a
         // line of its own when XDG_RUNTIME_DIR is unset, and without any display the drivers
         // that show nothing take over, so the game would run on unseen. Only the displays the
@@ -72,6 +76,7 @@ class Sdl final : public Device {
         if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             message = drivers.empty() ? SDL_GetError() : NoDisplayAnswers();
+            SDL_Quit();  // what the failed start brought up (the message bus) goes too
             return false;
         }
         SDL_AddEventWatch(&Sdl::WatchKeys, this);
