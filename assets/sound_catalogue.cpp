@@ -58,9 +58,9 @@ void PlayEffect(int number, int volume) {
     PlaySound(number);
 }
 
-void PrepareMusicPiece(int number) {
+void PrepareMusicPiece(int number, bool soon) {
     if (number >= SND_TITLE_MUSIC && number <= SND_STAGE5_MUSIC)
-        PrepareMusic(SoundPieceData(number), SoundPieceSize(number));
+        PrepareMusic(SoundPieceData(number), SoundPieceSize(number), soon);
 }
 
 void PlayMusic(int number, int volume) {

@@ -38,5 +38,6 @@ void PlayEffect(int number, int volume);
 // The same for a music piece: loaded with its exact length and flags 2, decoded whole. The
 // pieces that can come next are then decoded ahead, in the background.
 void PlayMusic(int number, int volume);
-// Decodes music piece number ahead of its first load (nothing for a piece already loaded).
-void PrepareMusicPiece(int number);
+// Decodes music piece number ahead of its first load (nothing for a piece already loaded), at
+// low priority unless it is loaded within moments (soon).
+void PrepareMusicPiece(int number, bool soon = false);

@@ -123,12 +123,13 @@ class MusicAhead {
 
     // Queues the piece unless it is queued already; the oldest piece not taken goes when more
     // would wait than the game loads next.
-    void Prepare(const std::uint8_t* data, std::size_t size) {
+    void Prepare(const std::uint8_t* data, std::size_t size, bool soon) {
         std::unique_lock lock(mutex_);
         for (const auto& piece : pieces_)
             if (piece->bytes->Same(data, size)) return;
         auto piece = std::make_shared<Piece>();
         piece->bytes = std::make_shared<const PieceBytes>(data, size);
+        piece->soon = soon;
         pieces_.push_back(std::move(piece));
         if (pieces_.size() > kMostWaiting && pieces_.front()->state != State::Decoding)
             pieces_.pop_front();
@@ -188,6 +189,7 @@ class MusicAhead {
     enum class State { Waiting, Decoding, Done };
     struct Piece {
         std::shared_ptr<const PieceBytes> bytes;
+        bool soon = false;  // loaded within moments: decoded at the game's own priority
         State state = State::Waiting;
         std::shared_ptr<const SoundData> samples;  // null until decoded, or when they failed
     };
@@ -195,16 +197,22 @@ class MusicAhead {
     static constexpr std::size_t kMostWaiting = 2;
 
     void DecodeQueued() {
-        // The game's own thread and the sound output go first; the workers it starts for a
-        // piece inherit the priority.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+        bool lowered = false;
         std::unique_lock lock(mutex_);
         for (;;) {
-            auto it = std::find_if(pieces_.begin(), pieces_.end(), [](const auto& piece) {
-                return piece->state == State::Waiting;
+            const auto waiting = [](const auto& piece) { return piece->state == State::Waiting; };
+            auto it = std::find_if(pieces_.begin(), pieces_.end(), [&](const auto& piece) {
+                return waiting(piece) && piece->soon;
             });
+            if (it == pieces_.end()) it = std::find_if(pieces_.begin(), pieces_.end(), waiting);
             if (it == pieces_.end()) break;
             const std::shared_ptr<Piece> piece = *it;
+            if (!piece->soon && !lowered) {
+                // The game's own thread and the sound output go first; the workers started for
+                // a piece inherit the priority. (It cannot be raised again.)
+                setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+                lowered = true;
+            }
             piece->state = State::Decoding;
             lock.unlock();
             std::shared_ptr<SoundData> sound;
@@ -356,14 +364,14 @@ void StopSound(int number) {
     TheMixer().Stop(*it->second.voice, GameTime());
 }
 
-void PrepareMusic(const void* data, std::size_t size) {
+void PrepareMusic(const void* data, std::size_t size, bool soon) {
     // Nothing is decoded where nothing will be heard.
     if (!data || size == 0 || !CurrentDevice().KeepsSamples()) return;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     if (IsWaveImage(bytes, size)) return;
     for (const auto& [number, sound] : sounds)
         if (sound.ogg && sound.ogg->Same(bytes, size)) return;
-    Ahead().Prepare(bytes, size);
+    Ahead().Prepare(bytes, size, soon);
 }
 
 void FreeAllSoundsNow() {

@@ -6,11 +6,11 @@
 // Loads RIFF WAVE data (size unused) or an Ogg Vorbis stream of exactly size bytes. The old
 // sound under the number is replaced only when the new one loaded completely.
 void LoadSoundFromMemory(int number, const void* data, std::size_t size = 0, int flags = 0);
-// Starts decoding an Ogg Vorbis piece the game will load soon, in the background at low
-// priority, so that the load of the same bytes takes the samples instead of decoding them. Traces
-// nothing, and decodes nothing where no sound is heard; bytes outside the program's own
-// read-only image are copied first.
-void PrepareMusic(const void* data, std::size_t size);
+// Starts decoding an Ogg Vorbis piece the game will load later, in the background at low
+// priority (at the game's own when it is loaded within moments: soon), so that the load of the
+// same bytes takes the samples instead of decoding them. Traces nothing, and decodes nothing
+// where no sound is heard; bytes outside the program's own read-only image are copied first.
+void PrepareMusic(const void* data, std::size_t size, bool soon = false);
 // 0..100 (clamped), an amplitude factor of volume / 100; 0 is silence.
 void SetSoundVolume(int number, int volume);
 // Restarts the sound from its beginning and plays it once.

@@ -93,6 +93,44 @@ BENCHMARK(BM_LoadMusic)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The load as the game meets it once the piece was decoded ahead while the screen before ran
+// (PrepareMusic, waited for outside the timing); "ratio" is the load over a plain decode.
+void BM_LoadMusicDecodedAhead(benchmark::State& state) {
+    const int number = static_cast<int>(state.range(0));
+    const unsigned char* data = SoundPieceData(number);
+    const std::size_t size = SoundPieceSize(number);
+    InitSound();
+    EnableOggDecoder();
+    double plain = 0, load = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(PlainOggDecode(data, size));
+        const auto decoded = std::chrono::steady_clock::now();
+        PrepareMusic(data, size);
+        AwaitPreparedMusic(data, size);
+        const auto ready = std::chrono::steady_clock::now();
+        LoadSoundFromMemory(number, data, size, 2);
+        const auto loaded = std::chrono::steady_clock::now();
+        FreeAllSounds();
+        plain += Seconds(decoded - start);
+        load += Seconds(loaded - ready);
+        state.SetIterationTime(Seconds(loaded - ready));
+    }
+    const double n =
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["load_ms"] = 1000 * load / n;
+    state.counters["plain_ms"] = 1000 * plain / n;
+    state.counters["ratio"] = plain > 0 ? load / plain : 0;
+}
+// A fixed count of rounds: the timed part is so short that a timed minimum would take
+// thousands of decodes outside it.
+BENCHMARK(BM_LoadMusicDecodedAhead)
+    ->DenseRange(SND_TITLE_MUSIC, SND_STAGE5_MUSIC, 1)
+    ->ArgName("piece")
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The largest effect played as a stage plays it, reloaded before its play, next to a plain copy
 // of its bytes into a buffer already in place: range 0 with the effect loaded already (every
 // play after the first), 1 into an empty number (the first play of a run). "max_us" is the
