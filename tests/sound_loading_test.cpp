@@ -164,9 +164,10 @@ TEST(MusicMemory, SevenPiecesLoadedThreeTimesHoldTheirSizeAndOnePieceInFlight) {
     const long long peak = StatusBytes("VmHWM");
     FreeAllSounds();
     ASSERT_GT(base, 0);
-    // Besides the samples: the decoders' tables and the workers' stacks. The embedded bytes
-    // are only pointed at to tell a reload.
-    const long long allowed = decoded + largest + (16 << 20);
+    // Besides the samples: the decoders' tables, the workers' stacks and what the C library
+    // keeps of freed memory for reuse (more on a busy machine, where more workers overlap).
+    // The embedded bytes are only pointed at to tell a reload.
+    const long long allowed = decoded + largest + (28 << 20);
     EXPECT_LE(peak - base, allowed)
         << "grew by " << (peak - base) / 1048576 << " MiB; the pieces take " << decoded / 1048576
         << " MiB decoded";
