@@ -52,13 +52,12 @@ double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-// Each iteration decodes the piece plainly (tests/plain_ogg.h: nothing kept), then loads it as the
-// game does: range(1) 0 through LoadSoundFromMemory with its workers, 1 through the one-pass
-// decoder a single core gets. The reported time is the load's; "ratio" is the load over the plain
-// decode, taken together.
-void BM_LoadMusic(benchmark::State& state) {
-    const int number = static_cast<int>(state.range(0));
-    const bool one_pass = state.range(1) == 1;
+// Each round decodes the piece plainly (tests/plain_ogg.h: nothing kept), then runs ready
+// untimed and load timed, and frees the sounds outside the timing, so that the next round
+// decodes again. The reported time is the load's; "ratio" is the load over the plain decode,
+// taken together.
+template <class Ready, class Load>
+void TimeMusicLoads(benchmark::State& state, int number, Ready ready, Load load_piece) {
     const unsigned char* data = SoundPieceData(number);
     const std::size_t size = SoundPieceSize(number);
     InitSound();
@@ -68,24 +67,37 @@ void BM_LoadMusic(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(PlainOggDecode(data, size));
         const auto decoded = std::chrono::steady_clock::now();
-        SoundData sound;
-        if (one_pass)
-            DecodeOgg(data, size, sound, 64000000, 1);
-        else
-            LoadSoundFromMemory(number, data, size, 2);
+        ready(data, size);
+        const auto readied = std::chrono::steady_clock::now();
+        load_piece(data, size);
         const auto loaded = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(sound.samples.data());
-        // Freed outside the timing, so that the next round decodes again.
         FreeAllSounds();
         plain += Seconds(decoded - start);
-        load += Seconds(loaded - decoded);
-        state.SetIterationTime(Seconds(loaded - decoded));
+        load += Seconds(loaded - readied);
+        state.SetIterationTime(Seconds(loaded - readied));
     }
     const double n =
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["load_ms"] = 1000 * load / n;
     state.counters["plain_ms"] = 1000 * plain / n;
     state.counters["ratio"] = plain > 0 ? load / plain : 0;
+}
+
+// The load as the game does it: range(1) 0 through LoadSoundFromMemory with its workers, 1
+// through the one-pass decoder a single core gets.
+void BM_LoadMusic(benchmark::State& state) {
+    const int number = static_cast<int>(state.range(0));
+    const bool one_pass = state.range(1) == 1;
+    SoundData sound;  // the one-pass decode's, freed outside the timing too
+    TimeMusicLoads(
+        state, number, [&](const unsigned char*, std::size_t) { sound = SoundData(); },
+        [&](const unsigned char* data, std::size_t size) {
+            if (one_pass)
+                DecodeOgg(data, size, sound, 64000000, 1);
+            else
+                LoadSoundFromMemory(number, data, size, 2);
+            benchmark::DoNotOptimize(sound.samples.data());
+        });
 }
 BENCHMARK(BM_LoadMusic)
     ->ArgsProduct({benchmark::CreateDenseRange(SND_TITLE_MUSIC, SND_STAGE5_MUSIC, 1), {0, 1}})
@@ -94,33 +106,18 @@ BENCHMARK(BM_LoadMusic)
     ->Unit(benchmark::kMillisecond);
 
 // The load as the game meets it once the piece was decoded ahead while the screen before ran
-// (PrepareMusic, waited for outside the timing); "ratio" is the load over a plain decode.
+// (PrepareMusic, waited for outside the timing).
 void BM_LoadMusicDecodedAhead(benchmark::State& state) {
     const int number = static_cast<int>(state.range(0));
-    const unsigned char* data = SoundPieceData(number);
-    const std::size_t size = SoundPieceSize(number);
-    InitSound();
-    EnableOggDecoder();
-    double plain = 0, load = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(PlainOggDecode(data, size));
-        const auto decoded = std::chrono::steady_clock::now();
-        PrepareMusic(data, size);
-        AwaitPreparedMusic(data, size);
-        const auto ready = std::chrono::steady_clock::now();
-        LoadSoundFromMemory(number, data, size, 2);
-        const auto loaded = std::chrono::steady_clock::now();
-        FreeAllSounds();
-        plain += Seconds(decoded - start);
-        load += Seconds(loaded - ready);
-        state.SetIterationTime(Seconds(loaded - ready));
-    }
-    const double n =
-        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["load_ms"] = 1000 * load / n;
-    state.counters["plain_ms"] = 1000 * plain / n;
-    state.counters["ratio"] = plain > 0 ? load / plain : 0;
+    TimeMusicLoads(
+        state, number,
+        [](const unsigned char* data, std::size_t size) {
+            PrepareMusic(data, size);
+            AwaitPreparedMusic(data, size);
+        },
+        [&](const unsigned char* data, std::size_t size) {
+            LoadSoundFromMemory(number, data, size, 2);
+        });
 }
 // A fixed count of rounds: the timed part is so short that a timed minimum would take
 // thousands of decodes outside it.
