@@ -429,8 +429,9 @@ class Sdl final : public Device {
         char keymap[32] = {};
         XQueryKeymap(x11_, keymap);
         for (const ScancodeMapping& m : kScancodes) {
-            const int keycode = InputCodeOfKeyCode(m.code) + 8;
-            if (keycode >= 8 && keycode < 256 && (keymap[keycode / 8] & (1 << (keycode % 8))))
+            const int input = InputCodeOfKeyCode(m.code);
+            const int keycode = input + 8;
+            if (input > 0 && keycode < 256 && (keymap[keycode / 8] & (1 << (keycode % 8))))
                 held[m.code] = true;
         }
         return held;
