@@ -17,7 +17,7 @@ const char* const kChartB = "Ab Bb Gm Cm | Ab Bb Eb,Cm Bb";
 const char* const kMelodyB =
     "c6:3 eb6:3 | d6:3 bb5:3 | bb5:2 c6:1 d6:3 | g5:6 | ab5:2 c6:1 eb6:3 | f6:3 d6:3 | "
     "eb6:2 d6:1 c6:2 bb5:1 | bb5:6";
-const char* const kChartC = "Cm Ab Fm G | Cm Ab Fm G7";
+// C stands over Cm Ab Fm G | Cm Ab Fm G7, its melody alone.
 const char* const kMelodyC =
     "eb5:3 g5:3 | c6:4 ab5:2 | f5:3 ab5:3 | g5:3 b5:3 | c6:3 eb6:3 | ab5:4 c6:2 | "
     "f6:3 eb6:2 d6:1 | d6:6";

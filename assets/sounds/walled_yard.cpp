@@ -16,7 +16,7 @@ const char* const kMelodyA =
 const char* const kHarmonyA =
     "a4:1.5 a4:.5 d5:1 f5:1 | d5:1 d5:1 c5:2 | d5:1.5 d5:.5 bb4:1 f4:1 | e4:2 a4:2 | "
     "a4:1.5 c5:.5 d5:1 f5:1 | g5:1.5 f5:.5 d5:2 | e5:1 e5:.5 d5:.5 c#5:1 a4:1 | f4:3 r:1";
-const char* const kChartB = "Gm Dm Bb A | Gm Dm E,A A7";
+// B stands over Gm Dm Bb A | Gm Dm E,A A7, its call and answer alone.
 const char* const kMelodyBCall = "bb5:2 a5:1 g5:1 | a5:2 f5:2 | d6:1.5 c6:.5 bb5:1 a5:1 | e5:4";
 const char* const kMelodyBAnswer =
     "g5:1 bb5:1 d6:1 g6:1 | f6:2 d6:2 | e6:1.5 d6:.5 c#6:1 b5:1 | c#6:2 a5:2";
