@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,22 @@ TEST(SoundSet, PiecesLieBackToBackInNumberOrder) {
     for (int n : {0, -1, kSoundCount + 1}) {
         EXPECT_EQ(SoundPieceData(n), nullptr);
         EXPECT_EQ(SoundPieceSize(n), 0u);
+    }
+}
+
+// What the game carries is what the synthesiser rendered last, byte for byte: an incremental
+// build must not link an earlier rendering.
+TEST(SoundSet, EmbeddedPiecesAreTheRenderedFiles) {
+    for (int n = 1; n <= kSoundCount; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/sound%02d.%s", n, n <= 15 ? "wav" : "ogg");
+        std::ifstream in(std::string(PELLORAN_SOUND_DIR) + name, std::ios::binary);
+        const std::string rendered((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+        ASSERT_FALSE(rendered.empty()) << name;
+        EXPECT_TRUE(rendered.size() == SoundPieceSize(n) &&
+                    std::memcmp(rendered.data(), SoundPieceData(n), rendered.size()) == 0)
+            << "piece " << n << " differs from " << name;
     }
 }
 
