@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "assets/sound_catalogue.h"
 #include "assets/sprite_catalogue.h"
 #include "platform/lifecycle.h"
 #include "platform/trace.h"
@@ -58,6 +59,9 @@ void StartProgram() {
     SetProgramIcon(SpritePicture(SPR_CROWN_RIGHT).data(), 47, 51);
 
     SetDefaultHiscoreTable();
+    // The title's piece decodes while the hiscore file is read, its pause runs and the window
+    // comes up.
+    if (SoundMode == 2) PrepareMusicPiece(SND_TITLE_MUSIC, true);
 }
 
 void EndProgram() {

@@ -127,8 +127,6 @@ bool SelectKeyDown() {
 
 void BringUpLikeTitleMenu() {
     constexpr int kFlags = kWindowTitleBar | kWindowSystemMenu | kWindowMinimizeBox;
-    // The title's piece decodes while the window and the sprites come up.
-    if (SoundMode == 2 && TitleMusicOn == 0) PrepareMusicPiece(SND_TITLE_MUSIC, true);
     if (WindowPosX == -1 && WindowPosY == -1)
         OpenWindow(0, 0, 0, kScreenWidth, kScreenHeight, kTitleWindowTitle,
                    kFlags | kWindowCentered);
