@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -175,14 +176,16 @@ class MusicAhead {
         return piece->samples ? 1 : 0;
     }
 
-    // Drops every piece, after the one under way is done.
+    // Drops every piece, with the one under way stopped.
     void Clear() {
         std::unique_lock lock(mutex_);
+        stop_ = true;
         std::erase_if(pieces_, [](const auto& piece) { return piece->state == State::Waiting; });
         changed_.wait(lock, [&] { return pieces_.empty() || !running_; });
         pieces_.clear();
         lock.unlock();
         if (thread_.joinable()) thread_.join();
+        stop_ = false;
     }
 
   private:
@@ -218,7 +221,9 @@ class MusicAhead {
             std::shared_ptr<SoundData> sound;
             try {
                 sound = std::make_shared<SoundData>();
-                if (!DecodeOgg(piece->bytes->data(), piece->bytes->size(), *sound)) sound.reset();
+                if (!DecodeOgg(piece->bytes->data(), piece->bytes->size(), *sound, 64000000, 0,
+                               &stop_))
+                    sound.reset();
             } catch (const std::bad_alloc&) {
                 sound.reset();
             }
@@ -236,6 +241,7 @@ class MusicAhead {
     std::deque<std::shared_ptr<Piece>> pieces_;
     std::thread thread_;
     bool running_ = false;
+    std::atomic<bool> stop_{false};
 };
 
 MusicAhead& Ahead() {

@@ -276,8 +276,12 @@ struct OggReader {
 
 // One pass from start to end, straight into the samples: sized once from the stream's length
 // where it is known, grown only for a stream that cannot tell it. Holes are stepped over.
+bool Stopped(const std::atomic<bool>* stop) {
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
 bool DecodeInOnePass(OggReader& reader, std::size_t known_frames, std::size_t limit_frames,
-                     Samples& samples) {
+                     Samples& samples, const std::atomic<bool>* stop) {
     const std::size_t channels = static_cast<std::size_t>(reader.channels);
     const std::size_t limit = limit_frames * channels;
     samples.resize(std::min(known_frames, limit_frames) * channels);
@@ -285,6 +289,7 @@ bool DecodeInOnePass(OggReader& reader, std::size_t known_frames, std::size_t li
     std::size_t written = 0;
     char probe[16384];
     while (written < limit) {
+        if (Stopped(stop)) return false;
         // Once the samples are full, a small probe finds the end without growing them.
         const bool full = written == samples.size();
         char* to = full ? probe : reinterpret_cast<char*>(samples.data() + written);
@@ -320,7 +325,8 @@ bool DecodeInOnePass(OggReader& reader, std::size_t known_frames, std::size_t li
 // The calling thread is one of the workers. False when any range did not come out exactly as
 // one pass would give it (a hole, an error, a seek or a length that disagrees with the stream).
 bool DecodeInRanges(const std::uint8_t* data, std::size_t size, OggReader& first,
-                    std::size_t frames, bool whole, unsigned workers, Samples& samples) {
+                    std::size_t frames, bool whole, unsigned workers, Samples& samples,
+                    const std::atomic<bool>* stop) {
     const std::size_t channels = static_cast<std::size_t>(first.channels);
     samples.resize(frames * channels);
     // As many workers as there is room for; this thread alone needs only its decoder's.
@@ -330,7 +336,7 @@ bool DecodeInRanges(const std::uint8_t* data, std::size_t size, OggReader& first
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     auto decode_ranges = [&](OggReader& reader) {
-        for (std::size_t k; !failed && (k = next++) < ranges;) {
+        for (std::size_t k; !failed && !Stopped(stop) && (k = next++) < ranges;) {
             const auto begin = static_cast<ogg_int64_t>(frames * k / ranges);
             const auto end = static_cast<ogg_int64_t>(frames * (k + 1) / ranges);
             const bool ok =
@@ -360,7 +366,7 @@ bool DecodeInRanges(const std::uint8_t* data, std::size_t size, OggReader& first
     }
     decode_ranges(first);
     for (std::thread& thread : threads) thread.join();
-    return !failed;
+    return !failed && !Stopped(stop);
 }
 
 // The cores this process may run on: the machine's, or fewer where it is pinned to some.
@@ -381,7 +387,7 @@ unsigned DecodeWorkers(unsigned asked, std::size_t frames) {
 }  // namespace
 
 bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out, std::size_t max_bytes,
-               unsigned workers) {
+               unsigned workers, const std::atomic<bool>* stop) {
     OggReader reader(data, size);
     if (!reader.Open()) return false;
     const std::size_t limit_frames = max_bytes / (2 * static_cast<std::size_t>(reader.channels));
@@ -393,15 +399,17 @@ bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out, std::
     try {
         const unsigned ranges = DecodeWorkers(workers, frames);
         bool decoded = ranges > 1 && DecodeInRanges(data, size, reader, frames, frames == known,
-                                                    ranges, sound.samples);
+                                                    ranges, sound.samples, stop);
+        if (Stopped(stop)) return false;
         if (!decoded && ranges > 1) {
             // Something in the stream disagreed with its own length (or memory ran short): take
             // it in one pass, with the first decoder's memory given back first.
             reader.Close();
             OggReader again(data, size);
-            decoded = again.Open() && DecodeInOnePass(again, known, limit_frames, sound.samples);
+            decoded =
+                again.Open() && DecodeInOnePass(again, known, limit_frames, sound.samples, stop);
         } else if (!decoded) {
-            decoded = DecodeInOnePass(reader, known, limit_frames, sound.samples);
+            decoded = DecodeInOnePass(reader, known, limit_frames, sound.samples, stop);
         }
         if (!decoded) return false;
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,7 @@
 // The loaders behind the numbered sounds (sound.h): RIFF WAVE images copied, Ogg Vorbis streams
 // decoded whole from memory into the samples the mixer plays.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,9 +22,10 @@ std::shared_ptr<const SoundData> LoadWave(const std::uint8_t* data, std::size_t 
 // Decodes a whole Ogg Vorbis stream of exactly size bytes, at most max_bytes of samples, with
 // the same samples as one pass from start to end. A seekable single-link stream is cut into
 // ranges decoded side by side by up to `workers` threads (0: one per core, at most 16), all
-// joined before it returns.
+// joined before it returns. False, soon, once stop (when given) is set.
 bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out,
-               std::size_t max_bytes = 64000000, unsigned workers = 0);
+               std::size_t max_bytes = 64000000, unsigned workers = 0,
+               const std::atomic<bool>* stop = nullptr);
 
 // Checks an Ogg Vorbis stream as DecodeOgg would take it and measures its length, without
 // keeping any samples.

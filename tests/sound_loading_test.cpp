@@ -312,6 +312,15 @@ TEST(MusicAhead, ALoadTakesTheSamplesDecodedAheadOnlyForTheSameBytes) {
     PrepareMusic(embedded, size);
     EXPECT_EQ(AwaitPreparedMusic(embedded, size), -1);
     FreeAllSounds();
+    // Freeing the sounds stops a decode under way and drops what was prepared; the load then
+    // decodes in the call.
+    PrepareMusic(embedded, size);
+    FreeAllSounds();
+    EXPECT_EQ(AwaitPreparedMusic(embedded, size), -1);
+    LoadSoundFromMemory(41, embedded, size, 2);
+    ASSERT_NE(SoundSamples(41), nullptr);
+    EXPECT_EQ(Difference(SoundSamples(41)->samples, plain), "");
+    FreeAllSounds();
 }
 
 // In a fresh process (see LoadUnderLimits): the piece decoded ahead with room for the decoding
