@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -144,19 +145,29 @@ class MusicAhead {
         }
     }
 
-    // The samples decoded ahead from these bytes, waiting for a decode still under way; null
-    // when they were not prepared or did not decode.
+    // The samples decoded ahead from these bytes; null when they were not prepared or did not
+    // decode. A decode at the game's own priority is waited for. One at low priority that is
+    // not done within moments is given up instead, and the load decodes the piece itself: on a
+    // busy machine the low priority could keep the load waiting for seconds.
     std::shared_ptr<const SoundData> Take(const std::uint8_t* data, std::size_t size,
                                           std::shared_ptr<const PieceBytes>& bytes) {
         std::unique_lock lock(mutex_);
-        const auto match = [&] {
-            return std::find_if(pieces_.begin(), pieces_.end(),
-                                [&](const auto& piece) { return piece->bytes->Same(data, size); });
-        };
-        auto it = match();
+        auto it = std::find_if(pieces_.begin(), pieces_.end(),
+                               [&](const auto& piece) { return piece->bytes->Same(data, size); });
         if (it == pieces_.end()) return nullptr;
         const std::shared_ptr<Piece> piece = *it;
-        changed_.wait(lock, [&] { return piece->state == State::Done; });
+        const auto done = [&] { return piece->state == State::Done; };
+        if (piece->state == State::Waiting && !piece->soon) {
+            pieces_.erase(it);
+            return nullptr;
+        }
+        if (!piece->soon && !changed_.wait_for(lock, kLowPriorityWait, done)) {
+            // Not waited for either: the stop reaches the thread when it next runs.
+            piece->stop = true;
+            pieces_.erase(std::find(pieces_.begin(), pieces_.end(), piece));
+            return nullptr;
+        }
+        changed_.wait(lock, done);
         it = std::find(pieces_.begin(), pieces_.end(), piece);
         if (it != pieces_.end()) pieces_.erase(it);
         if (!piece->samples) return nullptr;
@@ -179,13 +190,12 @@ class MusicAhead {
     // Drops every piece, with the one under way stopped.
     void Clear() {
         std::unique_lock lock(mutex_);
-        stop_ = true;
         std::erase_if(pieces_, [](const auto& piece) { return piece->state == State::Waiting; });
+        for (const auto& piece : pieces_) piece->stop = true;
         changed_.wait(lock, [&] { return pieces_.empty() || !running_; });
         pieces_.clear();
         lock.unlock();
         if (thread_.joinable()) thread_.join();
-        stop_ = false;
     }
 
   private:
@@ -195,9 +205,13 @@ class MusicAhead {
         bool soon = false;  // loaded within moments: decoded at the game's own priority
         State state = State::Waiting;
         std::shared_ptr<const SoundData> samples;  // null until decoded, or when they failed
+        std::atomic<bool> stop{false};             // its decode is given up
     };
     // The next stage's piece and the game over's.
     static constexpr std::size_t kMostWaiting = 2;
+    // How long a load waits for a decode at low priority: about what the rest of a decode
+    // that is nearly done takes.
+    static constexpr std::chrono::milliseconds kLowPriorityWait{20};
 
     void DecodeQueued() {
         bool lowered = false;
@@ -222,7 +236,7 @@ class MusicAhead {
             try {
                 sound = std::make_shared<SoundData>();
                 if (!DecodeOgg(piece->bytes->data(), piece->bytes->size(), *sound, 64000000, 0,
-                               &stop_))
+                               &piece->stop))
                     sound.reset();
             } catch (const std::bad_alloc&) {
                 sound.reset();
@@ -241,7 +255,6 @@ class MusicAhead {
     std::deque<std::shared_ptr<Piece>> pieces_;
     std::thread thread_;
     bool running_ = false;
-    std::atomic<bool> stop_{false};
 };
 
 MusicAhead& Ahead() {

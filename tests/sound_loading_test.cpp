@@ -321,6 +321,15 @@ TEST(MusicAhead, ALoadTakesTheSamplesDecodedAheadOnlyForTheSameBytes) {
     ASSERT_NE(SoundSamples(41), nullptr);
     EXPECT_EQ(Difference(SoundSamples(41)->samples, plain), "");
     FreeAllSounds();
+    // A load that comes while the decode ahead has only begun does not wait for its low
+    // priority: the load decodes the piece whole, and the next piece prepared decodes ahead.
+    PrepareMusic(embedded, size);
+    LoadSoundFromMemory(41, embedded, size, 2);
+    ASSERT_NE(SoundSamples(41), nullptr);
+    EXPECT_EQ(Difference(SoundSamples(41)->samples, plain), "");
+    PrepareMusic(changed.data(), size);
+    EXPECT_EQ(AwaitPreparedMusic(changed.data(), size), 1);
+    FreeAllSounds();
 }
 
 // In a fresh process (see LoadUnderLimits): the piece decoded ahead with room for the decoding
