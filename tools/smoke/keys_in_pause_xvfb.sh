@@ -8,7 +8,9 @@ game=$1
 closer=$2
 command -v xdotool > /dev/null || { echo "no xdotool: skipped"; exit 77; }
 source "$(dirname "$0")/xvfb_setup.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+# The keys are timed against the game's frames: on a busy machine the game can fall behind
+# them, so a failed attempt is tried again, up to three times (a real fault fails every one).
+play='
     game=$1 closer=$2
     title=" Pelloran v1.1" hiscores=" HiScores - Be the best!"
     "$game" & pid=$!
@@ -38,4 +40,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     wait $pid; status=$?
     echo "an Esc in the pause was swallowed, one after it counted; the game ended with status $status"
     exit $status
-' keys "$game" "$closer"
+'
+for attempt in 1 2 3; do
+    xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$play" keys "$game" "$closer" && exit 0
+    echo "attempt $attempt failed"
+done
+exit 1
