@@ -9,8 +9,6 @@ closer=$2
 command -v xdotool > /dev/null || { echo "no xdotool: skipped"; exit 77; }
 command -v xeyes > /dev/null || { echo "no xeyes: skipped"; exit 77; }
 source "$(dirname "$0")/xvfb_setup.sh"
-# The keys are timed against the game's frames: on a busy machine the game can fall behind
-# them, so a failed attempt is tried again, up to three times (a real fault fails every one).
 play='
     game=$1 closer=$2
     title=" Pelloran v1.1" hiscores=" HiScores - Be the best!"
@@ -42,8 +40,4 @@ play='
     echo "H held across the return of the focus opened the hiscores; the game ended with status $status"
     exit $status
 '
-for attempt in 1 2 3; do
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$play" focus "$game" "$closer" && exit 0
-    echo "attempt $attempt failed"
-done
-exit 1
+play_timed_keys "$play"
