@@ -1,6 +1,7 @@
 // The game's entry. It reads no command line and no settings; closing the window ends it.
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "platform/sdl/sdl_device.h"
 #include "shell/program.h"
@@ -35,6 +36,13 @@ int main() {
     } catch (const DisplayUnavailable& failure) {
         std::fprintf(stderr, "pelloran: cannot open the game window: %s\n",
                      failure.message.c_str());
+        InstallDevice(nullptr);
+        StopSdlDevice();
+        return 1;
+    } catch (const std::bad_alloc&) {
+        // The screen, the sprites or a table could not get their memory: the game cannot go
+        // on, but it ends as it would on a close, with the sound stopped first.
+        std::fprintf(stderr, "pelloran: out of memory; the game cannot go on\n");
         InstallDevice(nullptr);
         StopSdlDevice();
         return 1;
