@@ -45,10 +45,9 @@ std::vector<std::string> ReadLinesFromFile(const std::string& path, std::size_t 
 // stays. Temporary files of the same name that a killed save left behind are removed first
 // (see HeldFile::Replace for which count as such). A file that may not be read and written,
 // or whose mode has no write bit (even for root), is left alone, as is a link to nothing. On
-// any failure the temporary file is removed, the old file stays as it was, the result is
-// false and, given why, it says why in a few words.
-bool ReplaceFileWithLines(const std::string& path, const std::vector<std::string>& lines,
-                          std::string* why = nullptr);
+// any failure the temporary file is removed, the old file stays as it was and the result is
+// false. (The game saves through HeldFile; the tests call this directly.)
+bool ReplaceFileWithLines(const std::string& path, const std::vector<std::string>& lines);
 
 // A save's hold on the file from its read to its rename, so that two games never read, change
 // and write the same file at once. A link is resolved once, when the hold is taken: the read,

@@ -300,17 +300,16 @@ std::vector<std::string> ReadLinesFromFile(const std::string& path, std::size_t 
     return ReadFileLines(path, max_bytes, true).lines;
 }
 
-bool ReplaceFileWithLines(const std::string& path, const std::vector<std::string>& lines,
-                          std::string* why) {
+bool ReplaceFileWithLines(const std::string& path, const std::vector<std::string>& lines) {
     // A link stays a link: the file it leads to is the one replaced.
     std::string target = path;
     struct stat link {};
     if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         char resolved[PATH_MAX];
-        if (!realpath(path.c_str(), resolved)) return Fail(why, "a link to a missing file");
+        if (!realpath(path.c_str(), resolved)) return false;
         target = resolved;
     }
-    return ReplaceResolved(target, lines, why);
+    return ReplaceResolved(target, lines, nullptr);
 }
 
 // The folder's lock is the one older games take on the folder of the path as given; the file's

@@ -72,7 +72,8 @@ void SaveUnderLock(Change change) {
                 ReportNotKept(path, "cannot read", held.problem());
             return;  // a file that cannot be read is never written over
         case HeldFile::State::Busy:
-            ReportNotKept(path, "waited 3 s in vain for", held.problem());
+            ReportNotKept(path, "waited " + std::to_string(kLockWait / 1000) + " s in vain for",
+                          held.problem());
             return;
         case HeldFile::State::Failed:
             ReportNotKept(path, "cannot write", held.problem());
@@ -106,6 +107,14 @@ std::int64_t Scramble(std::int64_t value, int line) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(value) *
                                          static_cast<std::uint64_t>(pair.multiplier) +
                                      static_cast<std::uint64_t>(pair.addend));
+}
+
+// Scramble undone in 64 bits, as the writer's line is read back.
+std::int64_t Unscramble(std::int64_t value, int line) {
+    const ScramblePair& pair = PairOfLine(line);
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(value) -
+                                     static_cast<std::uint64_t>(pair.addend)) /
+           pair.multiplier;
 }
 
 std::int32_t LowWord(std::int64_t value) {
@@ -203,12 +212,7 @@ bool DecodeHiscoreFileLines(const std::vector<std::string>& lines, DecodedTable&
         table.names[j].clear();
         for (int p = 1; p <= 3; ++p) {
             const int line = CodeLine(p, j);
-            const ScramblePair& pair = PairOfLine(line);
-            const std::int64_t v = ParseInteger(LineOf(lines, line));
-            const std::int64_t q =
-                static_cast<std::int64_t>(static_cast<std::uint64_t>(v) -
-                                          static_cast<std::uint64_t>(pair.addend)) /
-                pair.multiplier;
+            const std::int64_t q = Unscramble(ParseInteger(LineOf(lines, line)), line);
             const int code = static_cast<int>(static_cast<std::uint64_t>(q) & 0xFFFF);
             if (code == 0) ended = true;
             if (ended) continue;
@@ -238,12 +242,8 @@ bool DecodeHiscoreFileLines(const std::vector<std::string>& lines, DecodedTable&
     std::uint32_t sum = code_sum;
     bool as_written = true;
     for (int j = 1; j <= kHiscoreEntries && as_written; ++j) {
-        const ScramblePair& pair = PairOfLine(CodeLine(3, j));
-        const std::int64_t v = ParseInteger(LineOf(lines, ScoreLine(j)));
         const std::int64_t score =
-            static_cast<std::int64_t>(static_cast<std::uint64_t>(v) -
-                                      static_cast<std::uint64_t>(pair.addend)) /
-            pair.multiplier;
+            Unscramble(ParseInteger(LineOf(lines, ScoreLine(j))), CodeLine(3, j));
         as_written = score >= INT32_MIN && score <= INT32_MAX;
         table.scores[j] = static_cast<std::int32_t>(score);
         sum += static_cast<std::uint32_t>(table.scores[j]);
@@ -268,6 +268,17 @@ bool DecodeHiscoreFileLines(const std::vector<std::string>& lines, DecodedTable&
     return LowWord(unmixed) == static_cast<std::int32_t>(sum);
 }
 
+namespace {
+
+void TakeTable(const DecodedTable& table) {
+    for (int j = 1; j <= kHiscoreEntries; ++j) {
+        HiscoreNames[j] = table.names[j];
+        HiscoreScores[j] = table.scores[j];
+    }
+}
+
+}  // namespace
+
 bool TakeHiscoreFileLines(const std::vector<std::string>& lines) {
     if (StringsEqual(LineOf(lines, 1), "")) return false;
     DecodedTable table;
@@ -275,10 +286,7 @@ bool TakeHiscoreFileLines(const std::vector<std::string>& lines) {
         SetPlaceholderHiscoreTable();
         return false;
     }
-    for (int j = 1; j <= kHiscoreEntries; ++j) {
-        HiscoreNames[j] = table.names[j];
-        HiscoreScores[j] = table.scores[j];
-    }
+    TakeTable(table);
     return true;
 }
 
@@ -311,13 +319,9 @@ void SaveHiscoreEntry(const std::string& name, std::int32_t score) {
         // (damaged since start-up) holds no other game's table: the one in memory stays.
         DecodedTable theirs;
         if (on_disk.readable && ChangedSinceRead(HiscoreFilePath(), on_disk.lines) &&
-            !StringsEqual(LineOf(on_disk.lines, 1), "") &&
             DecodeHiscoreFileLines(on_disk.lines, theirs)) {
             NewEntryPlace = 0;
-            for (int j = 1; j <= kHiscoreEntries; ++j) {
-                HiscoreNames[j] = theirs.names[j];
-                HiscoreScores[j] = theirs.scores[j];
-            }
+            TakeTable(theirs);
         }
         InsertHiscoreEntry(name, score);
     });

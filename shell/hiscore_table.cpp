@@ -22,8 +22,7 @@ int HiscoreInsertionPlace(std::int32_t score) {
     if (s[1] < score) return 1;
     // A score equal to both the ninth and the tenth entry fits no window above; it goes
     // below the older equal entries, as ties with entries 1 to 8 do, instead of vanishing.
-    if (s[10] <= score) return 10;
-    return 0;
+    return HiscoreQualifies(score) ? 10 : 0;
 }
 
 void InsertHiscoreEntry(const std::string& name, std::int32_t score) {

@@ -29,6 +29,7 @@ int main() {
         return 1;
     }
     InstallDevice(&SdlDevice());
+    int status = 0;
     try {
         StartProgram();
         RunScreens(Routine::LoadHiscores);
@@ -36,18 +37,14 @@ int main() {
     } catch (const DisplayUnavailable& failure) {
         std::fprintf(stderr, "pelloran: cannot open the game window: %s\n",
                      failure.message.c_str());
-        InstallDevice(nullptr);
-        StopSdlDevice();
-        return 1;
+        status = 1;
     } catch (const std::bad_alloc&) {
         // The screen, the sprites or a table could not get their memory: the game cannot go
         // on, but it ends as it would on a close, with the sound stopped first.
         std::fprintf(stderr, "pelloran: out of memory; the game cannot go on\n");
-        InstallDevice(nullptr);
-        StopSdlDevice();
-        return 1;
+        status = 1;
     }
     InstallDevice(nullptr);
     StopSdlDevice();
-    return 0;
+    return status;
 }

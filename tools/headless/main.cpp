@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/files.h"
@@ -66,8 +67,10 @@ void PrintState() {
 
 // A whole decimal number from first to last character, within [low, high]; false for
 // anything else (empty, a sign alone, a letter, a space, too large).
-bool ParseWhole(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& out) {
-    std::int64_t value = 0;
+template <typename Number>
+bool ParseWhole(std::string_view text, std::type_identity_t<Number> low,
+                std::type_identity_t<Number> high, Number& out) {
+    Number value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, failure] = std::from_chars(text.data(), end, value);
     if (failure != std::errc() || stop != end || value < low || value > high) return false;
@@ -191,9 +194,7 @@ int main(int argc, char** argv) {
         if (arg == "--seed") {
             if (!next(value)) return Usage("--seed needs a number");
             std::uint64_t number = 0;
-            const char* end = value.data() + value.size();
-            const auto [stop, failure] = std::from_chars(value.data(), end, number);
-            if (failure != std::errc() || stop != end)
+            if (!ParseWhole(value, 0, UINT64_MAX, number))
                 return Usage("--seed " + value + ": not a whole number 0.." +
                              std::to_string(UINT64_MAX));
             seed = number;

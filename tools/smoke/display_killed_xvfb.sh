@@ -9,7 +9,7 @@ closer=$2
 runs=${3:-20}
 command -v xdotool > /dev/null || { echo "no xdotool: skipped"; exit 77; }
 source "$(dirname "$0")/xvfb_setup.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+under_xvfb '
     game=$1 runs=$2
     signalled=0
     for run in $(seq "$runs"); do

@@ -8,7 +8,7 @@ game=$1
 closer=$2
 source "$(dirname "$0")/xvfb_setup.sh"
 export SDL_AUDIODRIVER=alsa AUDIODEV=pelloran-no-such-device
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+under_xvfb '
     game=$1 closer=$2 data=$3
     "$game" 2> "$data/stderr.txt" & pid=$!
     sleep 2

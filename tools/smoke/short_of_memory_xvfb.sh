@@ -7,7 +7,7 @@
 game=$1
 closer=$2
 source "$(dirname "$0")/xvfb_setup.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+under_xvfb '
     game=$1 data=$2
     signals=0 runs=0
     for limit in $(seq 90000 2000 130000); do

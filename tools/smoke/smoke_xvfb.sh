@@ -10,7 +10,7 @@ seconds=${3:-2}
 shot=$4
 source "$(dirname "$0")/xvfb_setup.sh"
 # Not exec'd, so that the data folder goes when the run ends.
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+under_xvfb '
     game=$1 closer=$2 seconds=$3 shot=$4
     "$game" & pid=$!
     sleep "$seconds"

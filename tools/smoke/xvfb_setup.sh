@@ -12,12 +12,18 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # code is leak-checked in the headless tests. Memory errors are still caught here.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
+# Runs the script $1 with bash under a virtual display of its own; the words after it are the
+# script's $0, $1, ...
+under_xvfb() {
+    xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$@"
+}
+
 # Plays the script $1 under a virtual display, with the game and the close-window tool as its
 # arguments. The keys are timed against the game's frames, and a busy machine can put the game
 # behind them: a failed attempt is tried again, up to three times (a real fault fails each one).
 play_timed_keys() {
     for attempt in 1 2 3; do
-        xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$1" play "$game" "$closer" && return 0
+        under_xvfb "$1" play "$game" "$closer" && return 0
         echo "attempt $attempt failed"
     done
     return 1
