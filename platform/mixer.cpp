@@ -24,12 +24,17 @@ namespace {
 // this many, so that they never pile up.
 constexpr std::size_t kMostQueued = 4096;
 
+// The sound's channel an output channel plays: a mono sound on every one.
+int SourceChannel(const SoundData& data, int output_channel) {
+    return data.channels == 1 ? 0 : std::min(output_channel, data.channels - 1);
+}
+
 float SampleAt(const SoundData& data, double position, int output_channel) {
     const std::size_t frames = data.samples.size() / static_cast<std::size_t>(data.channels);
     const std::size_t at = static_cast<std::size_t>(position);
     if (at >= frames) return 0.0f;
-    const int source = data.channels == 1 ? 0 : std::min(output_channel, data.channels - 1);
-    return data.samples[at * static_cast<std::size_t>(data.channels) + source];
+    return data.samples[at * static_cast<std::size_t>(data.channels) +
+                        SourceChannel(data, output_channel)];
 }
 
 }  // namespace
@@ -61,7 +66,6 @@ void Mixer::Enqueue(Request request) {
     requests_.push_back(std::move(request));
     // Mixed in step with the game (or by nothing at all), a request takes effect at once.
     if (block_frames_ == 0 || requests_.size() - applied_ > kMostQueued) {
-        for (std::size_t i = placed_; i < requests_.size(); ++i) requests_[i].at = clock_;
         placed_ = requests_.size();
         while (applied_ < placed_) Apply(requests_[applied_++], clock_);
         JoinRestarts();
@@ -183,7 +187,7 @@ void Mixer::JoinRestarts() {
         tail.restarted = false;
         if (!voice->playing || voice->position != 0 || tail.left == 0) continue;
         tail.joins = true;
-        const int channels = std::min(channels_, 8);
+        const int channels = std::min(channels_, Tail::kStepChannels);
         for (int c = 0; c < channels; ++c)
             tail.step[c] = SampleAt(*tail.data, tail.position, c) * tail.gain -
                            SampleAt(*voice->data, 0, c) * static_cast<float>(voice->gain);
@@ -206,8 +210,7 @@ void Mixer::MixVoice(Voice& voice, std::size_t from, std::size_t to) {
         }
         const std::int16_t* frame = &data.samples[at * data.channels];
         for (int c = 0; c < channels_; ++c) {
-            const int source_channel = data.channels == 1 ? 0 : std::min(c, data.channels - 1);
-            accumulator_[f * channels_ + c] += frame[source_channel] * gain;
+            accumulator_[f * channels_ + c] += frame[SourceChannel(data, c)] * gain;
         }
         voice.position += step;
     }
@@ -216,7 +219,7 @@ void Mixer::MixVoice(Voice& voice, std::size_t from, std::size_t to) {
 void Mixer::MixTail(Tail& tail, std::size_t from, std::size_t to) {
     const int fade_frames = static_cast<int>(fade_.size());
     if (tail.joins) {
-        const int channels = std::min(channels_, 8);
+        const int channels = std::min(channels_, Tail::kStepChannels);
         for (std::size_t f = from; f < to && tail.left > 0; ++f, --tail.left) {
             const float w = fade_[static_cast<std::size_t>(fade_frames - tail.left)];
             for (int c = 0; c < channels; ++c) accumulator_[f * channels_ + c] += tail.step[c] * w;

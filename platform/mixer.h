@@ -68,7 +68,8 @@ class Mixer {
         bool joins = false;      // only the step is faded (in `step`, per output channel)
         bool restarted = false;  // the voice started again at the frame it was cut
         std::int64_t cut_at = -1;
-        float step[8] = {};  // the first 8 output channels (all that SDL opens)
+        static constexpr int kStepChannels = 8;  // all that SDL opens
+        float step[kStepChannels] = {};          // per output channel
     };
     struct Voice {
         std::shared_ptr<const SoundData> data;

@@ -127,8 +127,7 @@ class MusicAhead {
     // would wait than the game loads next.
     void Prepare(const std::uint8_t* data, std::size_t size, bool soon) {
         std::unique_lock lock(mutex_);
-        for (const auto& piece : pieces_)
-            if (piece->bytes->Same(data, size)) return;
+        if (Find(data, size) != pieces_.end()) return;
         auto piece = std::make_shared<Piece>();
         piece->bytes = std::make_shared<const PieceBytes>(data, size);
         piece->soon = soon;
@@ -152,8 +151,7 @@ class MusicAhead {
     std::shared_ptr<const SoundData> Take(const std::uint8_t* data, std::size_t size,
                                           std::shared_ptr<const PieceBytes>& bytes) {
         std::unique_lock lock(mutex_);
-        auto it = std::find_if(pieces_.begin(), pieces_.end(),
-                               [&](const auto& piece) { return piece->bytes->Same(data, size); });
+        auto it = Find(data, size);
         if (it == pieces_.end()) return nullptr;
         const std::shared_ptr<Piece> piece = *it;
         const auto done = [&] { return piece->state == State::Done; };
@@ -179,8 +177,7 @@ class MusicAhead {
     // samples and 0 when it failed.
     int Await(const std::uint8_t* data, std::size_t size) {
         std::unique_lock lock(mutex_);
-        auto it = std::find_if(pieces_.begin(), pieces_.end(),
-                               [&](const auto& piece) { return piece->bytes->Same(data, size); });
+        auto it = Find(data, size);
         if (it == pieces_.end()) return -1;
         const std::shared_ptr<Piece> piece = *it;
         changed_.wait(lock, [&] { return piece->state == State::Done; });
@@ -212,6 +209,12 @@ class MusicAhead {
     // How long a load waits for a decode at low priority: about what the rest of a decode
     // that is nearly done takes.
     static constexpr std::chrono::milliseconds kLowPriorityWait{20};
+
+    // The piece queued for these bytes, or the end.
+    std::deque<std::shared_ptr<Piece>>::iterator Find(const std::uint8_t* data, std::size_t size) {
+        return std::find_if(pieces_.begin(), pieces_.end(),
+                            [&](const auto& piece) { return piece->bytes->Same(data, size); });
+    }
 
     void DecodeQueued() {
         bool lowered = false;
@@ -288,11 +291,12 @@ std::shared_ptr<const SoundData> SoundSamples(int number) {
 
 namespace {
 
-// The samples the bytes load to: kept from the sound the number holds when its bytes are
-// exactly the same, else copied or decoded anew. Null when they do not load.
 bool IsWaveImage(const std::uint8_t* bytes, std::size_t size) {
     return (size == 0 || size >= 8) && std::memcmp(bytes, "RIFF", 4) == 0;
 }
+
+// The samples the bytes load to: kept from the sound the number holds when its bytes are
+// exactly the same, else copied or decoded anew. Null when they do not load.
 
 std::shared_ptr<const SoundData> LoadedSamples(const std::uint8_t* bytes, std::size_t size,
                                                const LoadedSound* held,

@@ -274,11 +274,12 @@ struct OggReader {
     }
 };
 
-// One pass from start to end, straight into the samples: sized once from the stream's length
-// where it is known, grown only for a stream that cannot tell it. Holes are stepped over.
 bool Stopped(const std::atomic<bool>* stop) {
     return stop && stop->load(std::memory_order_relaxed);
 }
+
+// One pass from start to end, straight into the samples: sized once from the stream's length
+// where it is known, grown only for a stream that cannot tell it. Holes are stepped over.
 
 bool DecodeInOnePass(OggReader& reader, std::size_t known_frames, std::size_t limit_frames,
                      Samples& samples, const std::atomic<bool>* stop) {
