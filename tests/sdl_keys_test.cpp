@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/sdl/focus_keys.h"
 #include "platform/sdl/scancodes.h"
 #include "platform/sdl/sdl_device.h"
+#include "platform/sdl/x11_display.h"
 
 TEST(SdlKeys, ScancodesMapToSetOneCodesWithE0KeysAbove128) {
     struct Case {
@@ -85,5 +89,76 @@ TEST(SdlKeys, KeyCodesMapToTheInputLayersCodes) {
         const int input = InputCodeOfKeyCode(m.code);
         EXPECT_GT(input, 0) << "code " << m.code;
         EXPECT_TRUE(inputs.insert(input).second) << "code " << m.code << " shares its input code";
+    }
+}
+
+// The keys held as the focus comes back, frame by frame: each step is one snapshot, after the
+// window system's focus events since the last one, with the keys the window system holds down.
+TEST(SdlKeys, KeysHeldAsTheFocusReturnsCountUntilLetGo) {
+    enum Focus { kGain, kHas, kLost };  // kGain: the focus came back (again) before this one
+    struct Step {
+        Focus focus;
+        std::set<int> in_window_system;
+        std::set<int> counted;  // what the snapshot adds to SDL's own keys
+        bool asked;             // whether the window system was asked
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"the first focus takes none", {{kGain, {KEY_H}, {}, false}, {kHas, {KEY_H}, {}, false}}},
+        {"a key held at the return counts until it goes up, then is not asked for",
+         {{kGain, {}, {}, false},
+          {kLost, {KEY_H}, {}, false},
+          {kGain, {KEY_H}, {KEY_H}, true},
+          {kHas, {KEY_H}, {KEY_H}, true},
+          {kHas, {}, {}, true},
+          {kHas, {KEY_H}, {}, false}}},
+        {"a return seen only as a snapshot with the focus after one without",
+         {{kHas, {}, {}, false}, {kLost, {}, {}, false}, {kHas, {KEY_UP}, {KEY_UP}, true}}},
+        {"the focus lost and back between two snapshots",
+         {{kHas, {}, {}, false}, {kGain, {KEY_SPACE}, {KEY_SPACE}, true}}},
+        {"keys let go one by one",
+         {{kHas, {}, {}, false},
+          {kLost, {}, {}, false},
+          {kGain, {KEY_UP, KEY_SPACE}, {KEY_UP, KEY_SPACE}, true},
+          {kHas, {KEY_SPACE, KEY_H}, {KEY_SPACE}, true},
+          {kHas, {}, {}, true}}},
+        {"a key taken at the return reads as up while the focus is away again",
+         {{kHas, {}, {}, false},
+          {kLost, {}, {}, false},
+          {kGain, {KEY_H}, {KEY_H}, true},
+          {kLost, {KEY_H}, {}, false},
+          {kGain, {KEY_H}, {KEY_H}, true}}},
+        {"nothing held at the return asks no more",
+         {{kHas, {}, {}, false},
+          {kLost, {}, {}, false},
+          {kGain, {}, {}, true},
+          {kHas, {KEY_H}, {}, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusReturnKeys keys;
+        int frame = 0;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE("snapshot " + std::to_string(++frame));
+            if (step.focus == kGain) keys.FocusGained();
+            if (step.focus == kLost) {
+                keys.Unfocused();
+                continue;
+            }
+            bool asked = false;
+            const FocusReturnKeys::Keys& counted = keys.Focused([&] {
+                asked = true;
+                FocusReturnKeys::Keys held;
+                for (int code : step.in_window_system) held[code] = true;
+                return held;
+            });
+            std::set<int> seen;
+            for (int code = 0; code < 256; ++code)
+                if (counted[code]) seen.insert(code);
+            EXPECT_EQ(seen, step.counted);
+            EXPECT_EQ(asked, step.asked);
+        }
     }
 }

@@ -2,13 +2,11 @@
 #include "platform/sdl/sdl_device.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <bitset>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -19,13 +17,10 @@
 #include "platform/frame_pacer.h"
 #include "platform/key_latch.h"
 #include "platform/mixer.h"
+#include "platform/sdl/focus_keys.h"
 #include "platform/sdl/scancodes.h"
+#include "platform/sdl/x11_display.h"
 #include "platform/window.h"
-
-// Last: Xlib's macros (None, True, Status...) would clash with the headers above.
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
 
 namespace {
 
@@ -113,8 +108,8 @@ class Sdl final : public Device {
         CloseWindow();
         window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
         if (!window_) throw DisplayUnavailable{SDL_GetError()};
-        x11_ = X11DisplayOf(window_);
-        if (x11_) WatchForLostDisplay();
+        x11_ = X11Display(window_);
+        x11_.BeforeExitOnLostConnection([] { sdl.CloseAudio(); });
         PlaceWindow(x, y);
         return true;
     }
@@ -231,28 +226,17 @@ class Sdl final : public Device {
         SDL_PumpEvents();
         if (!window_ || SDL_GetKeyboardFocus() != window_) {
             latch_.Clear();
-            focused_ = false;
-            held_from_window_system_.reset();
+            focus_keys_.Unfocused();
             return false;
         }
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
         for (int s = 0; s < count && s < SDL_NUM_SCANCODES; ++s)
             if (state[s] && code_of_[s]) keys[code_of_[s]] = 1;
-        // SDL brings back only the modifier keys when the focus returns; a key already held
-        // then would read as up until the window system repeats it (or for good, without key
-        // repeat). Those keys are taken from the window system, and asked for again each frame
-        // until they are let go, since SDL never hears of a key it thinks is up going up. The
-        // first focus takes none: the key that started the game may still be on its way up.
-        if (ever_focused_ && (!focused_ || focus_returned_)) {
-            held_from_window_system_ = KeysHeldInWindowSystem();
-        } else if (held_from_window_system_.any()) {
-            held_from_window_system_ &= KeysHeldInWindowSystem();
-        }
-        ever_focused_ = focused_ = true;
-        focus_returned_ = false;
+        // The keys held as the focus came back, which SDL does not see.
+        const FocusReturnKeys::Keys& held = focus_keys_.Focused([this] { return x11_.KeysHeld(); });
         for (int code = 0; code < 256; ++code)
-            if (held_from_window_system_[code]) keys[code] = 1;
+            if (held[code]) keys[code] = 1;
         latch_.MergeInto(keys);
         return true;
     }
@@ -321,7 +305,7 @@ class Sdl final : public Device {
     static int SDLCALL WatchKeys(void* self, SDL_Event* event) {
         auto* sdl = static_cast<Sdl*>(self);
         if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            sdl->focus_returned_ = true;
+            sdl->focus_keys_.FocusGained();
         if (event->type == SDL_KEYDOWN && !event->key.repeat) {
             const int scancode = event->key.keysym.scancode;
             if (scancode >= 0 && scancode < SDL_NUM_SCANCODES && sdl->code_of_[scancode])
@@ -384,57 +368,12 @@ class Sdl final : public Device {
         return "no display answers at " + where;
     }
 
-    static Display* X11DisplayOf(SDL_Window* window) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-        return info.info.x11.display;
-    }
-
-    // When the X connection breaks (the window killed, a logout, the server gone), Xlib's
-    // handler exits the process, and the exit runs the static destructors of the mixer and
-    // the sounds while SDL's audio thread may still be mixing them. The audio stops first.
-    void WatchForLostDisplay() {
-        static bool installed = false;
-        if (installed) return;
-        installed = true;
-        previous_io_error_handler_ = XSetIOErrorHandler(&Sdl::DisplayLost);
-    }
-
-    static int DisplayLost(Display* display) {
-        sdl.CloseAudio();
-        if (previous_io_error_handler_) return previous_io_error_handler_(display);
-        std::exit(1);
-    }
-
     ScreenFactsSeen ScreenFacts() const {
         ScreenFactsSeen facts;
         facts.render_driver_named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-        facts.x11 = x11_ != nullptr;
-        if (x11_) {
-            int opcode = 0, event = 0, error = 0;
-            for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
-                if (XQueryExtension(x11_, extension, &opcode, &event, &error))
-                    facts.direct_rendering = true;
-        }
+        facts.x11 = x11_.Connected();
+        facts.direct_rendering = x11_.OffersDirectRendering();
         return facts;
-    }
-
-    // The keys of the table held down in the X server now; none where the server's key codes
-    // are not the evdev ones (the key codes of Linux's input layer plus 8) that are read here.
-    std::bitset<256> KeysHeldInWindowSystem() const {
-        std::bitset<256> held;
-        if (!x11_ || XKeysymToKeycode(x11_, XK_Escape) != 9 || XKeysymToKeycode(x11_, XK_Up) != 111)
-            return held;
-        char keymap[32] = {};
-        XQueryKeymap(x11_, keymap);
-        for (const ScancodeMapping& m : kScancodes) {
-            const int input = InputCodeOfKeyCode(m.code);
-            const int keycode = input + 8;
-            if (input > 0 && keycode < 256 && (keymap[keycode / 8] & (1 << (keycode % 8))))
-                held[m.code] = true;
-        }
-        return held;
     }
 
     // The sound library's ALSA back end prints a screenful through ALSA's default error
@@ -460,12 +399,8 @@ class Sdl final : public Device {
                      why && *why ? why : "none found");
     }
 
-    static inline XIOErrorHandler previous_io_error_handler_ = nullptr;
-    Display* x11_ = nullptr;
-    bool ever_focused_ = false;
-    bool focused_ = false;
-    bool focus_returned_ = false;
-    std::bitset<256> held_from_window_system_;
+    X11Display x11_;
+    FocusReturnKeys focus_keys_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -510,18 +445,4 @@ ScreenPath ChooseScreenPath(const ScreenFactsSeen& facts) {
     if (facts.render_driver_named) return ScreenPath::kAsCreated;
     if (facts.x11 && !facts.direct_rendering) return ScreenPath::kSoftware;
     return ScreenPath::kOpenGlUnlessSoftware;
-}
-
-int InputCodeOfKeyCode(int code) {
-    // Below 128 the set-1 make codes are the input layer's own codes; the E0 keys moved.
-    constexpr struct {
-        int code, input;
-    } kMoved[] = {{156, 96},  {157, 97},  {181, 98},  {183, 99},  {184, 100},
-                  {197, 119}, {199, 102}, {200, 103}, {201, 104}, {203, 105},
-                  {205, 106}, {207, 107}, {208, 108}, {209, 109}, {210, 110},
-                  {211, 111}, {219, 125}, {220, 126}, {221, 127}};
-    if (code > 0 && code < 128) return code;
-    for (const auto& m : kMoved)
-        if (m.code == code) return m.input;
-    return 0;
 }

@@ -26,6 +26,3 @@ ScreenPath ChooseScreenPath(const ScreenFactsSeen& facts);
 bool IsSoftwareGlRenderer(const char* gl_renderer);
 // The game's key code of an SDL scancode: set-1 make code, +128 for E0 keys; 0 for none.
 int KeyCodeOfScancode(int scancode);
-// The Linux input layer's code of one of the game's key codes (an X11 evdev key code is it
-// plus 8); 0 for none.
-int InputCodeOfKeyCode(int code);

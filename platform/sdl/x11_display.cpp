@@ -1,0 +1,85 @@
+// The SDL device's questions to the X server, in Xlib.
+#include "platform/sdl/x11_display.h"
+
+#include <SDL_syswm.h>
+
+#include <cstdlib>
+
+#include "platform/sdl/scancodes.h"
+
+// Last: Xlib's macros (None, True, Status...) would clash with the headers above.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+Display* Dpy(void* display) {
+    return static_cast<Display*>(display);
+}
+
+void (*run_before_exit)() = nullptr;
+XIOErrorHandler previous_io_error_handler = nullptr;
+
+// When the X connection breaks, Xlib's handler exits the process, and the exit runs the static
+// destructors of the mixer and the sounds while SDL's audio thread may still be mixing them:
+// the caller's hook (the audio stopped) runs first.
+int DisplayLost(Display* display) {
+    if (run_before_exit) run_before_exit();
+    if (previous_io_error_handler) return previous_io_error_handler(display);
+    std::exit(1);
+}
+
+}  // namespace
+
+X11Display::X11Display(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        display_ = info.info.x11.display;
+}
+
+bool X11Display::OffersDirectRendering() const {
+    if (!display_) return false;
+    int opcode = 0, event = 0, error = 0;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
+        if (XQueryExtension(Dpy(display_), extension, &opcode, &event, &error)) return true;
+    return false;
+}
+
+std::bitset<256> X11Display::KeysHeld() const {
+    std::bitset<256> held;
+    Display* display = Dpy(display_);
+    if (!display || XKeysymToKeycode(display, XK_Escape) != 9 ||
+        XKeysymToKeycode(display, XK_Up) != 111)
+        return held;
+    char keymap[32] = {};
+    XQueryKeymap(display, keymap);
+    for (const ScancodeMapping& m : kScancodes) {
+        const int input = InputCodeOfKeyCode(m.code);
+        const int keycode = input + 8;
+        if (input > 0 && keycode < 256 && (keymap[keycode / 8] & (1 << (keycode % 8))))
+            held[m.code] = true;
+    }
+    return held;
+}
+
+void X11Display::BeforeExitOnLostConnection(void (*before_exit)()) {
+    if (!display_ || run_before_exit) return;
+    run_before_exit = before_exit;
+    previous_io_error_handler = XSetIOErrorHandler(&DisplayLost);
+}
+
+int InputCodeOfKeyCode(int code) {
+    // Below 128 the set-1 make codes are the input layer's own codes; the E0 keys moved.
+    constexpr struct {
+        int code, input;
+    } kMoved[] = {{156, 96},  {157, 97},  {181, 98},  {183, 99},  {184, 100},
+                  {197, 119}, {199, 102}, {200, 103}, {201, 104}, {203, 105},
+                  {205, 106}, {207, 107}, {208, 108}, {209, 109}, {210, 110},
+                  {211, 111}, {219, 125}, {220, 126}, {221, 127}};
+    if (code > 0 && code < 128) return code;
+    for (const auto& m : kMoved)
+        if (m.code == code) return m.input;
+    return 0;
+}
