@@ -1,4 +1,5 @@
-// Numbered text files with a 4096-byte write buffer, and the game's data folder.
+// Numbered text files with a 4096-byte write buffer, the game's data folder, and the one-line
+// report on standard error.
 #include "platform/files.h"
 
 #include <pwd.h>
@@ -131,4 +132,8 @@ std::string GetDataDirectory() {
 
 void SetDataDirectory(const std::string& directory) {
     data_directory = directory;
+}
+
+void ReportProblem(const std::string& text) {
+    std::fprintf(stderr, "pelloran: %s\n", text.c_str());
 }

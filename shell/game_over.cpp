@@ -13,7 +13,7 @@
 #include "shell/frame_steps.h"
 #include "shell/game_state.h"
 #include "shell/glyph_text.h"
-#include "shell/hiscore_file.h"
+#include "shell/hiscore_save.h"
 #include "shell/hiscore_table.h"
 #include "shell/screens.h"
 

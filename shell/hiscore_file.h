@@ -1,5 +1,6 @@
-// The hiscore table's file: 44 lines of scrambled names and scores with a check line, a
-// checksum and a tag, so that a hand-edited table is refused.
+// The hiscore table's file format: 44 lines of scrambled names and scores with a check line, a
+// checksum and a tag, so that a hand-edited table is refused. Where the file lives and how it
+// is loaded and saved: hiscore_save.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +22,6 @@ inline constexpr int kStartingHiscore = 1000;
 // The names of the table a fresh game starts with; every score is kStartingHiscore.
 extern const char* const DefaultHiscoreNames[10];
 
-// Where the file lives: the per-user data folder.
-std::string HiscoreFilePath();
-
 // Start-up's table: the default names, 1000 points each.
 void SetDefaultHiscoreTable();
 // What a refused file leaves: "err" ten times, 1000 points each.
@@ -39,17 +37,9 @@ struct DecodedTable {
 // Decodes and verifies lines read from the file (missing lines count as empty): true, with the
 // table, when the file verifies. Leaves the table in memory alone.
 bool DecodeHiscoreFileLines(const std::vector<std::string>& lines, DecodedTable& table);
+// Puts the decoded table into HiscoreNames and HiscoreScores, entries 1 to 10.
+void TakeDecodedTable(const DecodedTable& table);
 // Verifies lines read from the file (missing lines count as empty) and takes the table from
 // them, or the placeholder table when they are refused; an empty first line leaves the table.
 // True when the table was taken from the lines.
 bool TakeHiscoreFileLines(const std::vector<std::string>& lines);
-
-// Writes the whole table to the file, then pauses 508 ms; the old file survives a failed write,
-// and a file that cannot be read is never written over. A table that is not written says so
-// in one line on standard error (unless start-up has said the file cannot be read); the wait
-// for another program's lock is at most a few seconds.
-void SaveHiscores();
-// The game over's save: under the file's locks, reads the file again; when another game has
-// saved since this one read it and the file verifies, takes the table on disk. Then inserts
-// the entry by the insertion rule, writes the table as SaveHiscores does and pauses 508 ms.
-void SaveHiscoreEntry(const std::string& name, std::int32_t score);

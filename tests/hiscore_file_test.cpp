@@ -1,8 +1,10 @@
 // The hiscore file: what the writer puts in it, what the loader accepts and refuses, and that
 // neither a damaged file nor a failed write can cost the player the table.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,7 @@
 #include "platform/files.h"
 #include "shell/game_state.h"
 #include "shell/hiscore_file.h"
+#include "shell/hiscore_save.h"
 #include "shell/screens.h"
 #include "tests/kit.h"
 
@@ -141,7 +145,7 @@ TEST_F(HiscoreFileTest, TheLargestTableKeepsEveryValueInRangeAndItsChecksumPosit
 
 TEST_F(HiscoreFileTest, TheFileHoldsFortyFourCrLfLinesWithItsLabelAndTag) {
     PutTable(kPlayedTable);
-    SaveHiscores();
+    WriteHiscoreTable();
     const std::string bytes = ReadBytes(File());
     EXPECT_EQ(bytes, JoinLines(HiscoreFileLines(), "\r\n"));
     const std::vector<std::string> lines = HiscoreFileLines();
@@ -332,7 +336,7 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
 
 TEST_F(HiscoreFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     PutTable(kPlayedTable);
-    SaveHiscores();
+    WriteHiscoreTable();
     const std::string before = ReadBytes(File());
 
     // A full disk, as far as this process can tell: writes beyond 100 bytes fail.
@@ -402,7 +406,7 @@ TEST_F(HiscoreFileTest, TheFileKeepsItsModeAndAReadOnlyFileIsNotReplaced) {
 
 TEST_F(HiscoreFileTest, SaveThenLoadAtStartUpRestoresTheTable) {
     PutTable(kPlayedTable);
-    SaveHiscores();
+    WriteHiscoreTable();
     EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"PELLORAN.dat"});
     SetDefaultHiscoreTable();
     EXPECT_EQ(LoadHiscores(), Routine::RunTitleMenu);
@@ -519,7 +523,7 @@ TEST_F(HiscoreFileTest, AFileThatCannotBeReadIsReportedAndNeverWrittenOver) {
             LoadHiscores();
             if (CurrentTable() != kDefaultTable) return false;
             SaveEntry("new", 50000);
-            SaveHiscores();
+            WriteHiscoreTable();
             // The new score shows in the table all the same.
             return HiscoreNames[1] == "new" && HiscoreScores[1] == 50000;
         });
@@ -554,8 +558,20 @@ TEST_F(HiscoreFileTest, AReadOnlyModeKeepsTheFileForEveryUserRootToo) {
     }
 }
 
-// A save killed before its rename leaves its temporary file; the next save removes such a
-// file, and only such a file: what the user keeps under a name like it stays.
+// The name a save gives its temporary file: the file's own inode number, 16 hex digits, and a
+// tail of six letters or digits.
+std::string TemporaryNameFor(const fs::path& file, const std::string& tail,
+                             const std::string& name = "PELLORAN.dat") {
+    struct stat info {};
+    if (lstat(file.c_str(), &info) != 0) return "";
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(info.st_ino));
+    return name + ".tmp." + digits + "." + tail;
+}
+
+// A save killed between naming its temporary file and the rename leaves it; the next save
+// removes such a file, and only such a file. Its name carries its own inode number, so what
+// the user keeps under a name like it, a copy of one included, stays.
 TEST_F(HiscoreFileTest, OnlyWhatAKilledSaveLeftBehindIsRemoved) {
     PutTable(kPlayedTable);
     const std::string table = JoinLines(HiscoreFileLines(), "\r\n");
@@ -563,53 +579,72 @@ TEST_F(HiscoreFileTest, OnlyWhatAKilledSaveLeftBehindIsRemoved) {
     fs::create_directory(elsewhere);
     WriteBytes(elsewhere / "linked.dat", table);
     enum Kind { File, Folder, Link, HardLink, OthersFile };
+    enum Naming {
+        Given,      // the name as written
+        OwnInode,   // PELLORAN.dat.tmp.<its own inode>.<tail>, the tail as written
+        OtherInode  // as a temporary, with the inode of elsewhere/linked.dat: a copy of one
+    };
     const struct {
-        const char* name;
+        const char* what;
+        std::string name;  // the name, or the tail where the inode is put in
+        Naming naming;
         std::string bytes;
         Kind kind;
         bool old;  // unchanged for a minute
         bool removed;
     } cases[] = {
-        {"PELLORAN.dat.tmp.AbC123", table, File, true, true},
-        {"PELLORAN.dat.tmp.zzzzzz", table.substr(0, 150), File, true, true},  // cut in a line
-        {"PELLORAN.dat.tmp.000000", "", File, true, true},  // killed before its first write
-        {"PELLORAN.dat.tmp.crcrcr", table.substr(0, table.find('\n')), File, true, true},
-        {"PELLORAN.dat.tmp.backup", "notes\n", File, true, false},
-        {"PELLORAN.dat.tmp.digits", "12345\n", File, true, false},
-        {"PELLORAN.dat.tmp.longer", table + "more\r\n", File, true, false},
-        {"PELLORAN.dat.tmp.recent", table, File, false, false},  // an older game may write it
-        {"PELLORAN.dat.tmp.folder", "", Folder, true, false},
-        {"PELLORAN.dat.tmp.linked", "", Link, true, false},
-        {"PELLORAN.dat.tmp.hard00", table, HardLink, true, false},
-        {"PELLORAN.dat.tmp.theirs", table, OthersFile, true, false},
-        {"PELLORAN.dat.tmp.ABCDEFG", table, File, true, false},
-        {"PELLORAN.dat.tmp.ABC", table, File, true, false},
-        {"PELLORAN.dat.tmp.AB-CDE", table, File, true, false},
-        {"other.dat.tmp.ABCDEF", table, File, true, false},
-        {"PELLORAN.dat.bak", table, File, true, false},
+        {"a whole table", "AbC123", OwnInode, table, File, true, true},
+        {"cut in a line", "zzzzzz", OwnInode, table.substr(0, 150), File, true, true},
+        {"killed before its first write", "000000", OwnInode, "", File, true, true},
+        {"cut between CR and LF", "crcrcr", OwnInode, table.substr(0, table.find('\n')), File, true,
+         true},
+        {"the user's copy named like a temporary", "PELLORAN.dat.tmp.backup", Given, table, File,
+         true, false},
+        {"an older game's temporary", "PELLORAN.dat.tmp.AbC123", Given, table, File, true, false},
+        {"a copy of a temporary", "copy00", OtherInode, table, File, true, false},
+        {"notes", "notes0", OwnInode, "notes\n", File, true, false},
+        {"a number", "digits", OwnInode, "12345\n", File, true, false},
+        {"longer than a table", "longer", OwnInode, table + "more\r\n", File, true, false},
+        {"recent: a live save may write it", "recent", OwnInode, table, File, false, false},
+        {"a folder", "folder", OwnInode, "", Folder, true, false},
+        {"a link", "linked", OwnInode, "", Link, true, false},
+        {"a file with a second link", "hard00", OwnInode, table, HardLink, true, false},
+        {"another user's", "theirs", OwnInode, table, OthersFile, true, false},
+        {"a tail of seven", "ABCDEFG", OwnInode, table, File, true, false},
+        {"a tail of five", "ABCDE", OwnInode, table, File, true, false},
+        {"a tail with a dash", "AB-CDE", OwnInode, table, File, true, false},
+        {"another file's name", "other.dat.tmp.ABCDEF", Given, table, File, true, false},
+        {"a backup", "PELLORAN.dat.bak", Given, table, File, true, false},
     };
+    std::vector<fs::path> paths;
     for (const auto& c : cases) {
-        const fs::path path = folder_ / c.name;
+        const fs::path made = folder_ / ("made-" + std::to_string(paths.size()));
         if (c.kind == Folder) {
-            fs::create_directory(path);
+            fs::create_directory(made);
         } else if (c.kind == Link) {
-            fs::create_symlink("elsewhere/linked.dat", path);
+            fs::create_symlink("elsewhere/linked.dat", made);
         } else {
-            WriteBytes(path, c.bytes);
-            if (c.kind == HardLink) fs::create_hard_link(path, elsewhere / "hard.dat");
-            if (c.kind == OthersFile && (geteuid() != 0 || chown(path.c_str(), 12345, 12345) != 0))
-                fs::remove(path);  // only root can hand a file over
+            WriteBytes(made, c.bytes);
+            if (c.kind == HardLink) fs::create_hard_link(made, elsewhere / "hard.dat");
+            if (c.kind == OthersFile && (geteuid() != 0 || chown(made.c_str(), 12345, 12345) != 0))
+                fs::remove(made);  // only root can hand a file over
         }
+        const std::string name = c.naming == Given ? c.name
+                                 : c.naming == OwnInode
+                                     ? TemporaryNameFor(made, c.name)
+                                     : TemporaryNameFor(elsewhere / "linked.dat", c.name);
+        paths.push_back(folder_ / name);
+        if (fs::exists(fs::symlink_status(made))) fs::rename(made, paths.back());
         const struct timespec minute_ago[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
-        if (c.old) utimensat(AT_FDCWD, path.c_str(), minute_ago, AT_SYMLINK_NOFOLLOW);
+        if (c.old) utimensat(AT_FDCWD, paths.back().c_str(), minute_ago, AT_SYMLINK_NOFOLLOW);
     }
     SaveEntry("new", 99999);
-    for (const auto& c : cases) {
-        const fs::path path = folder_ / c.name;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
         if (c.kind == OthersFile && geteuid() != 0) continue;
-        EXPECT_EQ(fs::exists(fs::symlink_status(path)), !c.removed) << c.name;
+        EXPECT_EQ(fs::exists(fs::symlink_status(paths[i])), !c.removed) << c.what;
         if (!c.removed && (c.kind == File || c.kind == HardLink || c.kind == OthersFile)) {
-            EXPECT_EQ(ReadBytes(path), c.bytes) << c.name;
+            EXPECT_EQ(ReadBytes(paths[i]), c.bytes) << c.what;
         }
     }
     EXPECT_EQ(ReadBytes(elsewhere / "linked.dat"), table);
@@ -618,12 +653,14 @@ TEST_F(HiscoreFileTest, OnlyWhatAKilledSaveLeftBehindIsRemoved) {
     EXPECT_EQ(HiscoreNames[1], "new");
 }
 
-// A live save holds a lock on its temporary file until the rename: another save, even one
+// A live save holds a lock on its temporary file while it writes it: another save, even one
 // that does not hold the same folder lock, leaves it alone.
 TEST_F(HiscoreFileTest, ATemporaryFileOfALiveSaveIsLeftAlone) {
     PutTable(kPlayedTable);
-    const fs::path live = folder_ / "PELLORAN.dat.tmp.live00";
-    WriteBytes(live, JoinLines(HiscoreFileLines(), "\r\n").substr(0, 100));
+    const fs::path made = folder_ / "made";
+    WriteBytes(made, JoinLines(HiscoreFileLines(), "\r\n").substr(0, 100));
+    const fs::path live = folder_ / TemporaryNameFor(made, "live00");
+    fs::rename(made, live);
     const struct timespec minute_ago[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
     utimensat(AT_FDCWD, live.c_str(), minute_ago, 0);
     const int fd = open(live.c_str(), O_RDONLY | O_CLOEXEC);
@@ -634,6 +671,35 @@ TEST_F(HiscoreFileTest, ATemporaryFileOfALiveSaveIsLeftAlone) {
     close(fd);
     SaveEntry("two", 99999);
     EXPECT_FALSE(fs::exists(live));
+}
+
+// Where the system cannot give a file made without a name a name (no /proc), the save makes
+// its temporary file with one: the file is replaced all the same and nothing is left beside it.
+TEST_F(HiscoreFileTest, ASaveWithoutProcLeavesOnlyTheFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can take /proc away in a mount namespace";
+    PutTable(kPlayedTable);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            umount2("/proc", MNT_DETACH) != 0)
+            _exit(77);
+        if (access("/proc/self/fd", F_OK) == 0) _exit(3);
+        SaveEntry("new", 99999);
+        SaveEntry("two", 99999);
+        _exit(0);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(FilesIn(folder_), std::vector<std::string>{"PELLORAN.dat"});
+    SetDefaultHiscoreTable();
+    LoadHiscores();
+    EXPECT_EQ(HiscoreNames[1], "new");
+    EXPECT_EQ(HiscoreNames[2], "two");  // equal scores: the later one below
 }
 
 // A linked file: its target is read and replaced, the link stays; a link to nothing creates
@@ -674,11 +740,135 @@ TEST_F(HiscoreFileTest, ALinkedFileIsFollowedAndALinkToNothingCreatesNothing) {
     EXPECT_EQ(FilesIn(elsewhere), std::vector<std::string>{"scores.dat"});
 }
 
+namespace {
+
+// A link of the user `uid`, as that user makes it (or root hands it over, in a folder the user
+// cannot write).
+bool LinkOf(uid_t uid, const fs::path& target, const fs::path& link) {
+    return symlink(target.c_str(), link.c_str()) == 0 && lchown(link.c_str(), uid, uid) == 0;
+}
+
+}  // namespace
+
+// A game run by root follows a link only where no other account can have put it: the link is
+// root's own, or the folder holding it can be written by root alone. A link another account
+// planted in a folder it can write is not followed: the file it leads to stays as it was, one
+// line on standard error names the link and why, and the entry shows in the table.
+TEST_F(HiscoreFileTest, ALinkAnotherAccountMayHavePlantedIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "the trap is laid for root by another account";
+    chmod(folder_.c_str(), 0755);
+    const fs::path victim = folder_ / "victim";
+    constexpr uid_t kRoot = 0;
+    constexpr uid_t kNobody = 65534;
+    const struct {
+        const char* what;
+        uid_t link_owner;
+        uid_t folder_owner;  // the folder's group is nobody's
+        mode_t folder_mode;
+        bool folder_is_link;  // the data folder itself is the link, to a folder holding the victim
+        bool followed;
+    } cases[] = {
+        {"nobody's link in nobody's folder", kNobody, kNobody, 0755, false, false},
+        {"nobody's link in a folder all can write", kNobody, kRoot, 0777, false, false},
+        {"nobody's link in a sticky folder all can write", kNobody, kRoot, 01777, false, false},
+        {"nobody's link in a folder its group can write", kNobody, kRoot, 0775, false, false},
+        {"nobody's link as the data folder, in nobody's folder", kNobody, kNobody, 0755, true,
+         false},
+        {"nobody's link in a folder only root can write", kNobody, kRoot, 0755, false, true},
+        {"root's link in nobody's folder", kRoot, kNobody, 0755, false, true},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        const fs::path data = folder_ / ("D" + std::to_string(round++));
+        const std::string secret = "secret\n";
+        WriteBytes(victim, secret);
+        chmod(victim.c_str(), 0600);
+        fs::path holder = data;  // the folder that holds the link
+        fs::path file = data / "PELLORAN.dat";
+        fs::create_directory(data);
+        if (c.folder_is_link) {
+            holder = data / "up";
+            fs::create_directory(holder);
+            fs::rename(victim, folder_ / "PELLORAN.dat");
+            file = holder / "pelloran" / "PELLORAN.dat";
+        }
+        ASSERT_EQ(chown(holder.c_str(), c.folder_owner, kNobody), 0);
+        ASSERT_EQ(chmod(holder.c_str(), c.folder_mode), 0);
+        ASSERT_TRUE(LinkOf(c.link_owner, c.folder_is_link ? folder_ : victim,
+                           c.folder_is_link ? holder / "pelloran" : file))
+            << c.what;
+        const fs::path written = c.folder_is_link ? folder_ / "PELLORAN.dat" : victim;
+
+        SetDataDirectory(file.parent_path().string());
+        SetDefaultHiscoreTable();
+        testing::internal::CaptureStderr();
+        SaveEntry("new", 50000);  // a game over entered directly, as the runner's --start does
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(HiscoreNames[1], "new") << c.what;
+        const std::string now = ReadBytes(written);
+        if (c.followed) {
+            EXPECT_EQ(said, "") << c.what;
+            EXPECT_EQ(now, JoinLines(HiscoreFileLines(), "\r\n")) << c.what;
+        } else {
+            EXPECT_EQ(now, secret) << c.what;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+            EXPECT_NE(said.find("the hiscore file " + file.string()), std::string::npos) << said;
+            EXPECT_NE(said.find("is another account's (uid 65534) in a folder others can write"),
+                      std::string::npos)
+                << said;
+            struct stat info {};
+            ASSERT_EQ(stat(written.c_str(), &info), 0);
+            EXPECT_EQ(info.st_uid, 0u);
+            EXPECT_EQ(info.st_mode & 07777, 0600u);
+            // Start-up reads nothing through it either, and says so once.
+            testing::internal::CaptureStderr();
+            SetDefaultHiscoreTable();
+            LoadHiscores();
+            const std::string at_start = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(CurrentTable(), kDefaultTable) << c.what;
+            EXPECT_EQ(std::count(at_start.begin(), at_start.end(), '\n'), 1) << at_start;
+            SaveEntry("two", 60000);
+            EXPECT_EQ(ReadBytes(written), secret) << c.what;
+        }
+        fs::remove_all(data);
+        fs::remove(written);
+    }
+    SetDataDirectory(folder_.string());
+}
+
+// The data folder cannot be made, as when another user's game is pointed into a folder of
+// root's: the line names that folder and the real reason.
+TEST_F(HiscoreFileTest, ADataFolderThatCannotBeMadeIsNamedWithTheReason) {
+    if (geteuid() != 0) GTEST_SKIP() << "the folder above must be another user's";
+    chmod(folder_.c_str(), 0755);
+    const fs::path data = folder_ / "pelloran";
+    const fs::path err_path = fs::path(folder_.string() + ".err");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (err < 0 || dup2(err, 2) < 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        SetDataDirectory(data.string());
+        SetDefaultHiscoreTable();
+        SaveEntry("new", 50000);
+        _exit(HiscoreNames[1] == "new" ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(fs::exists(data));
+    const std::string said = ReadBytes(err_path);
+    fs::remove(err_path);
+    EXPECT_EQ(said, "pelloran: cannot write the hiscore file " + (data / "PELLORAN.dat").string() +
+                        " (cannot create the folder " + data.string() +
+                        ": Permission denied); the new score is not kept\n");
+}
+
 // Another game saved after this one read the file: this game's entry joins the table on disk
 // by the same insertion rule, and that table shows.
 TEST_F(HiscoreFileTest, ASaveAfterAnotherGamesSaveKeepsBothEntries) {
     PutTable(kPlayedTable);
-    SaveHiscores();
+    WriteHiscoreTable();
     SetDefaultHiscoreTable();
     LoadHiscores();  // this game reads the played table
 
@@ -857,7 +1047,7 @@ TEST_F(HiscoreFileTest, ALockHeldElsewhereHoldsUpTheSaveOnlyAFewSeconds) {
     };
     for (const auto& c : cases) {
         PutTable(kPlayedTable);
-        SaveHiscores();
+        WriteHiscoreTable();
         LoadHiscores();
         const std::string before = ReadBytes(File());
         int held[2];
@@ -1000,7 +1190,7 @@ TEST_F(HiscoreFileTest, TablesAtAnyScoreRoundTripThroughTheFile) {
     };
     for (const Table& table : tables) {
         PutTable(table);
-        SaveHiscores();
+        WriteHiscoreTable();
         SetPlaceholderHiscoreTable();
         LoadHiscores();
         EXPECT_EQ(CurrentTable(), table) << ReadBytes(File());
@@ -1014,7 +1204,7 @@ TEST_F(HiscoreFileTest, TablesAtAnyScoreRoundTripThroughTheFile) {
 // keeps the table in memory and adds the entry.
 TEST_F(HiscoreFileTest, AFileDamagedDuringPlayCostsNothingAtTheSave) {
     PutTable(kPlayedTable);
-    SaveHiscores();
+    WriteHiscoreTable();
     SetDefaultHiscoreTable();
     LoadHiscores();
     std::string damaged = ReadBytes(File());

@@ -13,6 +13,7 @@
 #include "platform/sound_loading.h"
 #include "shell/game_state.h"
 #include "shell/hiscore_file.h"
+#include "shell/hiscore_save.h"
 #include "shell/screens.h"
 
 namespace {
@@ -85,7 +86,7 @@ bool CheckHiscoreFileInput(const std::uint8_t* data, std::size_t size) {
     if (!accepted) return taken == defaults || taken == placeholder;
 
     // Saved and loaded again through the game's own routines, the table is the same.
-    SaveHiscores();
+    WriteHiscoreTable();
     SetPlaceholderHiscoreTable();
     LoadHiscores();
     return CurrentTable() == taken;
