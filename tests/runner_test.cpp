@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,8 +13,18 @@
 
 #include "platform/headless/headless_device.h"
 #include "platform/keyboard.h"
+#include "shell/program.h"
 #include "stages/stage_state.h"
 #include "tests/kit.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLORAN_HAS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef PELLORAN_HAS_ADDRESS_SANITIZER
+#define PELLORAN_HAS_ADDRESS_SANITIZER 0
+#endif
 
 TEST(Runner, EmptyScriptClosesAtOnceWithExitZero) {
     HeadlessRun run = RunHeadless({}, "");
@@ -96,9 +107,9 @@ TEST(Runner, RefusesEveryNumberThatIsNotWholeOrDoesNotFit) {
     }
     // The edges of each type are taken and stored as given.
     const HeadlessRun run =
-        RunHeadless({"--state", "--seed", "18446744073709551615", "--shot", "9999=/dev/null",
-                     "--set", "Lives=-128", "--set", "SoundMode=127", "--set", "EnemySpeedMax=255",
-                     "--set", "Score=-2147483648", "--set", "HiscoreScores[10]=2147483647", "--set",
+        RunHeadless({"--state", "--seed", "18446744073709551615", "--shot", "1=/dev/null", "--set",
+                     "Lives=-128", "--set", "SoundMode=127", "--set", "EnemySpeedMax=255", "--set",
+                     "Score=-2147483648", "--set", "HiscoreScores[10]=2147483647", "--set",
                      "HiscoreNames[2]=12x"},
                     "1\n");
     ASSERT_EQ(run.status, 0);
@@ -108,6 +119,113 @@ TEST(Runner, RefusesEveryNumberThatIsNotWholeOrDoesNotFit) {
     EXPECT_EQ(StateValue(run, "Score"), "-2147483648");
     EXPECT_EQ(StateValue(run, "HiscoreScores[10]"), "2147483647");
     EXPECT_EQ(StateValue(run, "HiscoreNames[2]"), "12x") << "a text takes any value";
+}
+
+namespace {
+
+// How a run of the runner ended: its status (-N for signal N), stdout and stderr.
+struct Outcome {
+    int status = -1000;
+    std::string out;
+    std::string err;
+};
+
+// The runner with the arguments and the script, under an address-space limit in KiB when
+// limit_kib is above 0.
+Outcome RunRunner(const std::vector<std::string>& arguments, const std::string& script,
+                  long limit_kib = 0) {
+    const std::string dir = MakeTestDirectory();
+    WriteBytes(dir + "/script.txt", script);
+    std::string command = limit_kib > 0 ? "ulimit -v " + std::to_string(limit_kib) + "; " : "";
+    command += "exec '" PELLORAN_HEADLESS_PATH "'";
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    command += " '" + dir + "/script.txt' >'" + dir + "/out' 2>'" + dir + "/err'";
+    Outcome outcome;
+    const int wait_status = std::system(command.c_str());
+    if (WIFEXITED(wait_status)) outcome.status = WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status)) outcome.status = -WTERMSIG(wait_status);
+    outcome.out = ReadBytes(dir + "/out");
+    outcome.err = ReadBytes(dir + "/err");
+    std::filesystem::remove_all(dir);
+    return outcome;
+}
+
+}  // namespace
+
+// The runner's exits that are not a run's plain end: the usage asked for, and a shot asked for
+// and not written, which names its flip and its file and fails the run after the trace.
+TEST(Runner, HelpAndShotsNotWrittenEndTheRunAsTheySay) {
+    const std::string dir = MakeTestDirectory();
+    const std::string usage = "usage: pelloran-headless [--seed N]";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::vector<std::string> out;  // the texts stdout holds
+        std::vector<std::string> err;  // the texts stderr holds; none: stderr is empty
+    } cases[] = {
+        {{"--help"}, 0, {usage, "SCRIPT\n"}, {}},
+        {{"-h"}, 0, {usage}, {}},
+        {{"--draws", "--help", "--nonsense"}, 0, {usage}, {}},
+        {{"--shot", "9=" + dir + "/late.png"},
+         1,
+         {"3 exit 0"},
+         {"--shot 9=" + dir + "/late.png: the run ended after flip 3, before flip 9"}},
+        {{"--shot", "2=" + dir + "/no/folder/a.png"},
+         1,
+         {"3 exit 0"},
+         {"--shot 2=" + dir + "/no/folder/a.png: cannot write " + dir +
+          "/no/folder/a.png: No such file or directory"}},
+        {{"--shot", "2=" + dir + "/shot.png", "--shot", "2=" + dir + "/again.png"},
+         0,
+         {"3 exit 0"},
+         {}},
+        {{"--shot", "2="}, 2, {}, {"--shot 2=: no file", usage}},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunRunner(c.arguments, "3\n");
+        const std::string what = Lines(c.arguments);
+        EXPECT_EQ(run.status, c.status) << what << run.err;
+        for (const std::string& text : c.out)
+            EXPECT_NE(run.out.find(text), std::string::npos) << what << run.out;
+        for (const std::string& text : c.err)
+            EXPECT_NE(run.err.find(text), std::string::npos) << what << run.err;
+        if (c.err.empty()) {
+            EXPECT_EQ(run.err, "") << what;
+        }
+        if (c.out.empty()) {
+            EXPECT_EQ(run.out, "") << what;
+        }
+    }
+    // Two shots of one flip are both written.
+    EXPECT_TRUE(std::filesystem::exists(dir + "/shot.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/again.png"));
+    std::filesystem::remove_all(dir);
+}
+
+// Short of address space the runner ends as the game does: the game's one line and status 1,
+// never an abort. From a limit it runs under, the limit steps down until the program cannot
+// even be loaded; every run on the way ends well, fails a music load it reports, or says the
+// line.
+TEST(Runner, ShortOfMemoryEndsWithTheGamesLineNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__) || PELLORAN_HAS_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer reserves more address space than any limit here";
+#endif
+    int said = 0;
+    long limit = 64 * 1024;
+    for (; limit > 8 * 1024; limit -= 1024) {
+        const Outcome run = RunRunner({"--draws"}, "3\n", limit);
+        if (run.status == 127) break;  // too little to load the program: main never ran
+        ASSERT_TRUE(run.status == 0 || run.status == 1)
+            << "at " << limit << " KiB: status " << run.status << "\n"
+            << run.err;
+        if (run.status == 1) {
+            EXPECT_EQ(run.err.substr(run.err.size() - std::string(kOutOfMemoryLine).size()),
+                      kOutOfMemoryLine)
+                << "at " << limit << " KiB";
+            ++said;
+        }
+    }
+    EXPECT_GT(said, 0) << "no limit down to " << limit << " KiB ran short of memory";
 }
 
 TEST(Runner, FocusOffHidesEveryKeyAndKeysGoByNameOrCode) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -169,12 +170,38 @@ bool HeadlessDevice::OpenScreen(int, int) {
 
 void HeadlessDevice::CloseScreen() {}
 
+bool HeadlessDevice::ShowsFrame(long frame) {
+    return std::any_of(shots_.begin(), shots_.end(),
+                       [frame](const Shot& shot) { return shot.flip == frame; });
+}
+
 void HeadlessDevice::Present(const std::uint32_t* pixels, int width, int height, long frame) {
-    auto shot = shots_.find(frame);
-    if (shot != shots_.end() && pixels) {
-        if (!WritePng(shot->second, pixels, width, height))
-            std::fprintf(stderr, "pelloran-headless: cannot write %s\n", shot->second.c_str());
+    for (Shot& shot : shots_) {
+        if (shot.flip != frame) continue;
+        shot.presented = true;
+        if (!pixels) {
+            shot.failure = "no screen was open at that flip";
+            continue;
+        }
+        errno = 0;
+        if (!WritePng(shot.path, pixels, width, height)) {
+            shot.failure = "cannot write " + shot.path;
+            if (errno != 0) shot.failure += std::string(": ") + std::strerror(errno);
+        }
     }
+}
+
+std::vector<std::string> HeadlessDevice::MissedShots(long last_flip) const {
+    std::vector<std::string> missed;
+    for (const Shot& shot : shots_) {
+        const std::string name = std::to_string(shot.flip) + "=" + shot.path + ": ";
+        if (!shot.presented)
+            missed.push_back(name + "the run ended after flip " + std::to_string(last_flip) +
+                             ", before flip " + std::to_string(shot.flip));
+        else if (!shot.failure.empty())
+            missed.push_back(name + shot.failure);
+    }
+    return missed;
 }
 
 bool HeadlessDevice::ReadKeys(std::uint8_t keys[256]) {

@@ -2,7 +2,6 @@
 // key snapshots replayed from a script. The test runner and the tests use it.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,8 +23,12 @@ class HeadlessDevice final : public Device {
   public:
     explicit HeadlessDevice(std::vector<ScriptStep> steps = {}, std::uint64_t seed = 1);
 
-    // --shot: the framebuffer as the Nth flip presents it goes to this PNG file.
-    void AddShot(long flip, const std::string& path) { shots_[flip] = path; }
+    // --shot: the framebuffer as the Nth flip presents it goes to this PNG file (a flip may
+    // have several).
+    void AddShot(long flip, const std::string& path) { shots_.push_back({flip, path, false, ""}); }
+    // The shots not written, each as "N=FILE: why": the write failed, or the run ended after
+    // `last_flip` before its flip came.
+    std::vector<std::string> MissedShots(long last_flip) const;
 
     void DesktopSize(int& width, int& height) override;
     bool OpenWindow(int x, int y, int width, int height, const std::string& title,
@@ -36,7 +39,7 @@ class HeadlessDevice final : public Device {
     int PollEvent() override;
     bool OpenScreen(int width, int height) override;
     void CloseScreen() override;
-    bool ShowsFrame(long frame) override { return shots_.count(frame) > 0; }
+    bool ShowsFrame(long frame) override;
     void Present(const std::uint32_t* pixels, int width, int height, long frame) override;
     bool ReadKeys(std::uint8_t keys[256]) override;
     bool OpenAudio(Mixer& mixer) override;
@@ -59,7 +62,13 @@ class HeadlessDevice final : public Device {
     std::uint64_t seed_;
     int window_x_ = 0;
     int window_y_ = 0;
-    std::map<long, std::string> shots_;
+    struct Shot {
+        long flip;
+        std::string path;
+        bool presented;
+        std::string failure;  // empty when written
+    };
+    std::vector<Shot> shots_;
 };
 
 // Writes 32-bit XRGB pixels as an 8-bit RGB PNG through libpng, compressed as libpng does by

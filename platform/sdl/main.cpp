@@ -41,7 +41,7 @@ int main() {
     } catch (const std::bad_alloc&) {
         // The screen, the sprites or a table could not get their memory: the game cannot go
         // on, but it ends as it would on a close, with the sound stopped first.
-        std::fprintf(stderr, "pelloran: out of memory; the game cannot go on\n");
+        std::fputs(kOutOfMemoryLine, stderr);
         status = 1;
     }
     InstallDevice(nullptr);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -29,12 +30,12 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: pelloran-headless [--seed N] [--data-dir DIR] [--draws] [--shot N=FILE.png]... "
+    "[--state] [--start ROUTINE] [--stage N] [--set NAME=VALUE]... SCRIPT\n";
+
 int Usage(const std::string& message) {
-    std::cerr << "pelloran-headless: " << message << "\n"
-              << "usage: pelloran-headless [--seed N] [--data-dir DIR] [--draws] "
-                 "[--shot N=FILE.png]... [--state] [--start ROUTINE] [--stage N] "
-                 "[--set NAME=VALUE]... "
-                 "SCRIPT\n";
+    std::cerr << "pelloran-headless: " << message << "\n" << kUsage;
     return 2;
 }
 
@@ -169,9 +170,8 @@ void Store(const Assignment& a) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Runs the whole command; a failed allocation anywhere leaves it as std::bad_alloc.
+int Run(int argc, char** argv) {
     std::uint64_t seed = 1;
     std::string data_dir;
     bool draws = false;
@@ -191,7 +191,10 @@ int main(int argc, char** argv) {
             return true;
         };
         std::string value;
-        if (arg == "--seed") {
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--seed") {
             if (!next(value)) return Usage("--seed needs a number");
             std::uint64_t number = 0;
             if (!ParseWhole(value, 0, UINT64_MAX, number))
@@ -209,6 +212,7 @@ int main(int argc, char** argv) {
             std::int64_t flip = 0;
             if (!ParseWhole(std::string_view(value).substr(0, equals), 1, LONG_MAX, flip))
                 return Usage("--shot " + value + ": the flip is a whole number from 1");
+            if (equals + 1 == value.size()) return Usage("--shot " + value + ": no file");
             shots.emplace_back(static_cast<long>(flip), value.substr(equals + 1));
         } else if (arg == "--state") {
             state = true;
@@ -259,6 +263,18 @@ int main(int argc, char** argv) {
 
     HeadlessDevice device(std::move(steps), seed);
     for (const auto& [flip, path] : shots) device.AddShot(flip, path);
+    // However the run ends, the device and the trace are let go and the run's own folder goes.
+    struct Teardown {
+        std::filesystem::path own_dir;
+        ~Teardown() {
+            SetTraceSink({}, false);
+            InstallDevice(nullptr);
+            if (!own_dir.empty()) {
+                std::error_code ignored;
+                std::filesystem::remove_all(own_dir, ignored);
+            }
+        }
+    } teardown{own_dir};
     InstallDevice(&device);
     SetTraceSink([](const std::string& line) { std::cout << line << "\n"; }, draws);
 
@@ -272,12 +288,23 @@ int main(int argc, char** argv) {
         if (state) PrintState();
         std::cout << FrameCount() << " exit 0\n";
     }
-    SetTraceSink({}, false);
-    InstallDevice(nullptr);
-    if (!own_dir.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(own_dir, ignored);
-    }
     std::cout.flush();
-    return 0;
+    // A shot asked for and not written fails the run, though the game itself ended well.
+    const std::vector<std::string> missed = device.MissedShots(FrameCount());
+    for (const std::string& shot : missed)
+        std::cerr << "pelloran-headless: --shot " << shot << "\n";
+    return missed.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // As the game ends short of memory: its one line and status 1. The trace so far stays.
+        std::cout.flush();
+        std::fputs(kOutOfMemoryLine, stderr);
+        return 1;
+    }
 }
