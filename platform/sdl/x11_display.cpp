@@ -4,13 +4,13 @@
 #include <SDL_syswm.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/sdl/scancodes.h"
 
 // Last: Xlib's macros (None, True, Status...) would clash with the headers above.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 
 namespace {
 
@@ -28,6 +28,26 @@ int DisplayLost(Display* display) {
     if (run_before_exit) run_before_exit();
     if (previous_io_error_handler) return previous_io_error_handler(display);
     std::exit(1);
+}
+
+// True where the server's key codes are evdev's, told by the names its keyboard description
+// gives the key codes, which name key positions: 9 is Esc's ("ESC"), 111 Up's ("UP"). Where a
+// key's symbol sits says nothing of the codes: a remap (Caps Lock and Escape swapped, say) moves
+// the symbols and leaves the codes and their names.
+bool KeyCodesAreEvdevs(Display* display) {
+    XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
+    if (!keyboard) return false;
+    bool evdev = false;
+    if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names &&
+        keyboard->names->keys) {
+        const auto named = [&](int keycode, const char* name) {
+            return keycode >= keyboard->min_key_code && keycode <= keyboard->max_key_code &&
+                   std::strncmp(keyboard->names->keys[keycode].name, name, XkbKeyNameLength) == 0;
+        };
+        evdev = named(9, "ESC") && named(111, "UP");
+    }
+    XkbFreeKeyboard(keyboard, 0, True);
+    return evdev;
 }
 
 }  // namespace
@@ -50,9 +70,12 @@ bool X11Display::OffersDirectRendering() const {
 std::bitset<256> X11Display::KeysHeld() const {
     std::bitset<256> held;
     Display* display = Dpy(display_);
-    if (!display || XKeysymToKeycode(display, XK_Escape) != 9 ||
-        XKeysymToKeycode(display, XK_Up) != 111)
-        return held;
+    if (!display) return held;
+    // The codes' names are asked once: the keys read as the focus returns, and each frame while
+    // one of them is held, then cost one question to the server each.
+    if (evdev_codes_ == EvdevCodes::kNotAsked)
+        evdev_codes_ = KeyCodesAreEvdevs(display) ? EvdevCodes::kYes : EvdevCodes::kNo;
+    if (evdev_codes_ == EvdevCodes::kNo) return held;
     char keymap[32] = {};
     XQueryKeymap(display, keymap);
     for (const ScancodeMapping& m : kScancodes) {

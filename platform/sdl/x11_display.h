@@ -24,6 +24,8 @@ class X11Display {
 
   private:
     void* display_ = nullptr;  // Xlib's Display
+    enum class EvdevCodes { kNotAsked, kYes, kNo };
+    mutable EvdevCodes evdev_codes_ = EvdevCodes::kNotAsked;
 };
 
 // The Linux input layer's code of one of the game's key codes (an X11 evdev key code is it
