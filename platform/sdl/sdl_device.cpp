@@ -67,10 +67,32 @@ class Sdl final : public Device {
         // line of its own when XDG_RUNTIME_DIR is unset, and without any display the drivers
         // that show nothing take over, so the game would run on unseen. Only the displays the
         // environment names are tried, X first as SDL does; whoever names a driver gets it.
-        const std::string drivers = SDL_getenv("SDL_VIDEODRIVER") ? "" : VideoDriversToTry();
+        const bool named = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+        std::string drivers = named ? "" : VideoDriversToTry();
+        // An X server that refuses the connection would have its words printed by Xlib's
+        // library and SDL's failure say nothing of them: X is asked first, and tried by SDL only
+        // where it lets the game in.
+        std::string refused;
+        const char* x = SDL_getenv("DISPLAY");
+        if (!named && x && *x) {
+            const X11Answer answer = AskX11Server();
+            if (answer.kind == X11Answer::Kind::kRefuses)
+                refused = "the X server at DISPLAY=" + std::string(x) + " refused the connection" +
+                          (answer.reason.empty() ? "" : ": " + answer.reason);
+            if (answer.kind != X11Answer::Kind::kLetsIn) {
+                const std::size_t comma = drivers.find(',');
+                drivers.erase(0, comma == std::string::npos ? comma : comma + 1);
+                if (drivers.empty()) {
+                    message = refused.empty() ? NoDisplayAnswers() : refused;
+                    return false;
+                }
+            }
+        }
         if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            message = drivers.empty() ? SDL_GetError() : NoDisplayAnswers();
+            message = named             ? SDL_GetError()
+                      : refused.empty() ? NoDisplayAnswers()
+                                        : refused + "; " + NoDisplayAnswers("WAYLAND_DISPLAY");
             SDL_Quit();  // what the failed start brought up (the message bus) goes too
             return false;
         }
@@ -358,11 +380,12 @@ class Sdl final : public Device {
         return drivers.empty() ? "x11" : drivers;
     }
 
-    static std::string NoDisplayAnswers() {
+    // Names the displays the environment gives, or only the one it names.
+    static std::string NoDisplayAnswers(const char* only = nullptr) {
         std::string where;
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
             const char* value = SDL_getenv(name);
-            if (!value || !*value) continue;
+            if (!value || !*value || (only && std::strcmp(name, only) != 0)) continue;
             where += (where.empty() ? "" : " or ") + std::string(name) + "=" + value;
         }
         return "no display answers at " + where;

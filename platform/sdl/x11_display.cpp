@@ -2,7 +2,11 @@
 #include "platform/sdl/x11_display.h"
 
 #include <SDL_syswm.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -91,6 +95,59 @@ void X11Display::BeforeExitOnLostConnection(void (*before_exit)()) {
     if (!display_ || run_before_exit) return;
     run_before_exit = before_exit;
     previous_io_error_handler = XSetIOErrorHandler(&DisplayLost);
+}
+
+X11Answer AskX11Server() {
+    X11Answer answer;
+    // The library writes a refusing server's words to stderr itself; for the moment of the
+    // question stderr is a file in memory, read afterwards. Where stderr cannot be lent (closed,
+    // say), nothing is asked and SDL finds out for itself.
+    const int words = memfd_create("pelloran-x11-answer", MFD_CLOEXEC);
+    const int saved = words > 2 ? fcntl(2, F_DUPFD_CLOEXEC, 3) : -1;
+    if (saved < 0) {
+        if (words >= 0) close(words);
+        return answer;
+    }
+    std::fflush(stderr);
+    dup2(words, 2);
+    Display* display = XOpenDisplay(nullptr);
+    dup2(saved, 2);
+    close(saved);
+    if (display) {
+        XCloseDisplay(display);
+        close(words);
+        return answer;
+    }
+    std::string said;
+    char chunk[512];
+    ssize_t got = 0;
+    lseek(words, 0, SEEK_SET);
+    while (said.size() < 4096 && (got = read(words, chunk, sizeof chunk)) > 0)
+        said.append(chunk, static_cast<std::size_t>(got));
+    close(words);
+    // A server that never answered leaves the library silent; one that refused had its say,
+    // even an empty reason ending in a line break.
+    answer.kind = said.empty() ? X11Answer::Kind::kNoAnswer : X11Answer::Kind::kRefuses;
+    answer.reason = OneLineOfServerText(said);
+    return answer;
+}
+
+std::string OneLineOfServerText(std::string_view bytes) {
+    constexpr std::size_t kLongest = 200;
+    std::string line;
+    bool space = false;
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < 0x20 || c == ' ' || c == 0x7f) {
+            space = !line.empty();
+            continue;
+        }
+        if (space) line += ' ';
+        space = false;
+        line += c < 0x7f ? static_cast<char>(c) : '?';
+        if (line.size() >= kLongest) break;
+    }
+    return line.substr(0, kLongest);
 }
 
 int InputCodeOfKeyCode(int code) {

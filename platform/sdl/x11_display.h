@@ -5,6 +5,8 @@
 #include <SDL_video.h>
 
 #include <bitset>
+#include <string>
+#include <string_view>
 
 // The X connection under an SDL window. A window of another window system has none, and then
 // every question has its empty answer.
@@ -27,6 +29,19 @@ class X11Display {
     enum class EvdevCodes { kNotAsked, kYes, kNo };
     mutable EvdevCodes evdev_codes_ = EvdevCodes::kNotAsked;
 };
+
+// What the X server that DISPLAY names says to a connection, asked before SDL asks. A server that
+// refuses (no authorization, say) gives its reason; Xlib's library would print those words
+// itself, and they are kept off stderr. Asked while the program has one thread only.
+struct X11Answer {
+    enum class Kind { kLetsIn, kRefuses, kNoAnswer };
+    Kind kind = Kind::kLetsIn;
+    std::string reason;  // a refusing server's words, as one line of plain text
+};
+X11Answer AskX11Server();
+// The words a server sent, as one line of printable ASCII: line breaks and other control bytes
+// become single spaces, other bytes '?', at most 200 characters.
+std::string OneLineOfServerText(std::string_view bytes);
 
 // The Linux input layer's code of one of the game's key codes (an X11 evdev key code is it
 // plus 8); 0 for none.
