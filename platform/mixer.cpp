@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 void PrepareSampleMemory(void* at, std::size_t bytes) {
     constexpr std::uintptr_t kLargePage = 2 << 20;
@@ -55,6 +56,9 @@ void Mixer::SetOutputFormat(int rate, int channels, std::size_t block_frames) {
         fade_[static_cast<std::size_t>(k)] =
             static_cast<float>(0.5 + 0.5 * std::cos(3.14159265358979323846 * k / fade_frames));
     for (Voice* voice : voices_) voice->tail.left = 0;
+    // Mixed on the device's own thread, a block has no one to hand a failure to: its storage is
+    // taken here, on the game's thread, before the device starts pulling blocks.
+    accumulator_.reserve(block_frames_ * static_cast<std::size_t>(channels_));
 }
 
 void Mixer::Enqueue(Request request) {
@@ -238,6 +242,16 @@ void Mixer::MixTail(Tail& tail, std::size_t from, std::size_t to) {
 
 void Mixer::Mix(std::int16_t* out, std::size_t frames) {
     const std::size_t count = frames * static_cast<std::size_t>(channels_);
+    if (count > accumulator_.capacity()) {
+        // A block larger than the device said it would pull: silence where memory is short.
+        try {
+            accumulator_.reserve(count);
+        } catch (const std::bad_alloc&) {
+            std::fill(out, out + count, std::int16_t{0});
+            clock_ += static_cast<std::int64_t>(frames);
+            return;
+        }
+    }
     accumulator_.assign(count, 0.0f);
     const std::int64_t start = clock_;
     PlaceRequests(start);

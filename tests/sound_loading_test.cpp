@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -366,6 +367,38 @@ TEST(MusicAhead, APieceThatFailedAheadIsDecodedInTheLoad) {
     ASSERT_GT(2 * measured.SampleCount(), std::size_t{16} << 20);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(LoadAfterAFailureAhead(SND_STAGE5_MUSIC), ::testing::ExitedWithCode(0), "");
+}
+
+// In a fresh process: the mixer set for the device's blocks, then the address space limited to
+// what the process uses. A block of that size mixes (in the game, on the device's own thread,
+// where nothing could take a failure), and a larger one that finds no memory is silence.
+void MixShortOfMemory() {
+    constexpr std::size_t kBlock = std::size_t{1} << 20;  // past what the allocator keeps spare
+    Mixer mixer;
+    mixer.SetOutputFormat(44100, 2, kBlock);
+    std::vector<std::int16_t> out(4 * kBlock, 1);
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(StatusBytes("VmSize")) + (1 << 20);
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    const auto silent = [&out] {
+        return std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0; });
+    };
+    try {
+        mixer.Mix(out.data(), kBlock);
+        if (out[0] != 0 || out[2 * kBlock - 1] != 0) _exit(4);
+        std::fill(out.begin(), out.end(), std::int16_t{1});
+        mixer.Mix(out.data(), 2 * kBlock);
+    } catch (const std::bad_alloc&) {
+        _exit(5);
+    }
+    _exit(silent() ? 0 : 6);
+}
+
+TEST(MixerMemory, ABlockMixedShortOfMemoryNeverThrows) {
+    if (kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address limit";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(MixShortOfMemory(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SoundReload, TheSameBytesKeepTheirSamplesAndOtherBytesReplaceThem) {
