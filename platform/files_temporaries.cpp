@@ -52,10 +52,10 @@ std::string RandomTail() {
     return tail;
 }
 
-std::string TemporaryName(const std::string& name, ino_t inode) {
+std::string TemporaryName(const std::string& name, ino_t inode, const std::string& tail) {
     char digits[kInodeDigits + 1];
     std::snprintf(digits, sizeof digits, "%016" PRIx64, static_cast<std::uint64_t>(inode));
-    return name + ".tmp." + digits + "." + RandomTail();
+    return name + ".tmp." + digits + "." + tail;
 }
 
 bool IsTailLetter(char c) {
@@ -120,24 +120,27 @@ bool CanNameUnnamedFiles() {
 }
 
 // Where files cannot be made without a name: one is made under a passing name (the older
-// games' form), and given its own name at once.
+// games' form) and given its own name at once, the passing name then removed. A save killed in
+// between leaves that empty file under the passing name, which no save removes.
 Temporary CreateNamed(int folder, const std::string& name, mode_t mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string passing = name + ".tmp." + RandomTail();
+        const std::string tail = RandomTail();
         const int fd = openat(folder, passing.c_str(),
                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return {};
-        flock(fd, LOCK_EX | LOCK_NB);
         struct stat info {};
         Temporary temporary;
         if (fstat(fd, &info) == 0) {
-            for (int again = 0; again < 100 && temporary.name.empty(); ++again) {
-                const std::string own = TemporaryName(name, info.st_ino);
-                if (linkat(folder, passing.c_str(), folder, own.c_str(), 0) == 0)
+            std::string own = TemporaryName(name, info.st_ino, tail);
+            for (int again = 0; again < 100; ++again) {
+                if (linkat(folder, passing.c_str(), folder, own.c_str(), 0) == 0) {
                     temporary.name = own;
-                else if (errno != EEXIST)
                     break;
+                }
+                if (errno != EEXIST) break;
+                own = TemporaryName(name, info.st_ino, RandomTail());
             }
         }
         const int error = errno;
@@ -147,6 +150,7 @@ Temporary CreateNamed(int folder, const std::string& name, mode_t mode) {
             errno = error;
             return {};
         }
+        flock(fd, LOCK_EX | LOCK_NB);  // marks it as a live save's
         temporary.fd = fd;
         return temporary;
     }
@@ -176,7 +180,7 @@ bool NameTemporary(int folder, const std::string& name, Temporary& temporary) {
     if (fstat(temporary.fd, &info) != 0) return false;
     const std::string handle = "/proc/self/fd/" + std::to_string(temporary.fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string own = TemporaryName(name, info.st_ino);
+        const std::string own = TemporaryName(name, info.st_ino, RandomTail());
         if (linkat(AT_FDCWD, handle.c_str(), folder, own.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             temporary.name = own;
             return true;
