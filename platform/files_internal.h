@@ -21,10 +21,10 @@ struct ResolvedPath {
 // Resolves the path part by part, following a link only where no other account can have put it
 // there: the link belongs to the player (the effective user), or the folder holding it can be
 // written by nobody but the player and root (owned by one of them, no group or other write bit).
-// Anything else leaves the path unresolved, with the link and why in the problem.
-ResolvedPath ResolveLinks(const std::string& path);
-// The resolved folder, opened with O_PATH for the *at calls; -1 with errno on failure.
-int OpenResolvedFolder(const ResolvedPath& where);
+// Anything else leaves the path unresolved, with the link and why in the problem. Where the
+// path resolves and its folder is there, *folder_fd is that folder opened with O_PATH for the
+// *at calls (the caller closes it); else -1.
+ResolvedPath ResolveLinks(const std::string& path, int* folder_fd);
 // Why a folder that a file should be made in is missing: the folder that cannot be made and
 // why (the permission of the folder above it, say), or only that it is missing.
 std::string WhyFolderIsMissing(const std::string& folder);

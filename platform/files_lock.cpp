@@ -42,18 +42,16 @@ int LockBefore(int fd, long long deadline) {
 // so the lock is checked to be on the file now at the path.
 HeldFile::HeldFile(const std::string& path, int max_wait_ms) {
     const long long deadline = MonotonicMilliseconds() + max_wait_ms;
-    const ResolvedPath where = ResolveLinks(path);
+    const ResolvedPath where = ResolveLinks(path, &path_fd_);
     if (!where.resolved || where.dangling) {
         state_ = State::Unreadable;
         problem_ = where.resolved ? "a link to a missing file" : where.problem;
         return;
     }
     name_ = where.name;
-    path_fd_ = OpenResolvedFolder(where);
     if (path_fd_ < 0) {
         state_ = State::Failed;
-        problem_ = errno == ENOENT ? WhyFolderIsMissing(where.folder)
-                                   : "cannot open its folder: " + std::string(std::strerror(errno));
+        problem_ = WhyFolderIsMissing(where.folder);
         return;
     }
     folder_fd_ = openat(path_fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -43,9 +43,9 @@ std::string Join(const std::string& folder, const std::string& name) {
 }
 
 // Whether nobody but the player and root can add or replace an entry in the folder.
-bool ClosedToOthers(const std::string& folder) {
+bool ClosedToOthers(int folder) {
     struct stat info {};
-    if (stat(folder.c_str(), &info) != 0) return false;
+    if (fstat(folder, &info) != 0) return false;
     return (info.st_uid == geteuid() || info.st_uid == 0) &&
            (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
@@ -56,9 +56,17 @@ ResolvedPath Broken(const std::string& problem) {
     return result;
 }
 
+int OpenFolder(int from, const char* name) {
+    return openat(from, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 }  // namespace
 
-ResolvedPath ResolveLinks(const std::string& path) {
+// The walk holds each folder open as it goes and looks at each part through the folder above
+// it, so that what was checked is what is used: a folder swapped for a link meanwhile is
+// refused, never followed.
+ResolvedPath ResolveLinks(const std::string& path, int* folder_fd) {
+    *folder_fd = -1;
     std::deque<std::string> rest;
     if (path.empty() || path[0] != '/') {
         char here[PATH_MAX];
@@ -68,6 +76,12 @@ ResolvedPath ResolveLinks(const std::string& path) {
     AppendParts(path, rest, false);
 
     std::string current = "/";  // resolved so far, a folder without links
+    int folder = OpenFolder(AT_FDCWD, "/");
+    if (folder < 0) return Broken(std::strerror(errno));
+    const auto broken = [&folder](const std::string& problem) {
+        close(folder);
+        return Broken(problem);
+    };
     int links = 0;
     bool last_is_link = false;
     while (!rest.empty()) {
@@ -75,13 +89,17 @@ ResolvedPath ResolveLinks(const std::string& path) {
         rest.pop_front();
         if (part == ".") continue;
         if (part == "..") {
+            const int up = OpenFolder(folder, "..");
+            if (up < 0) return broken(std::strerror(errno));
+            close(folder);
+            folder = up;
             current = Parent(current);
             continue;
         }
         const std::string next = Join(current, part);
         struct stat info {};
-        if (lstat(next.c_str(), &info) != 0) {
-            if (errno != ENOENT) return Broken(std::strerror(errno));
+        if (fstatat(folder, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) return broken(std::strerror(errno));
             // Missing: the file (to be made), or a folder on the way (nothing can be made).
             ResolvedPath result;
             result.resolved = true;
@@ -92,21 +110,33 @@ ResolvedPath ResolveLinks(const std::string& path) {
             }
             result.name = rest.empty() ? part : rest.front();
             result.dangling = last_is_link;
+            if (rest.empty())
+                *folder_fd = folder;
+            else
+                close(folder);
             return result;
         }
         if (S_ISLNK(info.st_mode)) {
-            if (++links > kMaxLinks) return Broken(std::strerror(ELOOP));
-            if (info.st_uid != geteuid() && !ClosedToOthers(current)) {
-                return Broken("the link " + next + " is another account's (uid " +
+            if (++links > kMaxLinks) return broken(std::strerror(ELOOP));
+            if (info.st_uid != geteuid() && !ClosedToOthers(folder)) {
+                return broken("the link " + next + " is another account's (uid " +
                               std::to_string(info.st_uid) + ") in a folder others can write, " +
                               "so it is not followed");
             }
             std::string target(PATH_MAX, '\0');
-            const ssize_t length = readlink(next.c_str(), target.data(), target.size());
-            if (length < 0) return Broken(std::strerror(errno));
+            const ssize_t length = readlinkat(folder, part.c_str(), target.data(), target.size());
+            struct stat again {};
+            if (length < 0 || fstatat(folder, part.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 ||
+                again.st_ino != info.st_ino || again.st_uid != info.st_uid)
+                return broken("the link " + next + " changed while it was read");
             target.resize(static_cast<std::size_t>(length));
             if (rest.empty()) last_is_link = true;
-            if (!target.empty() && target[0] == '/') current = "/";
+            if (!target.empty() && target[0] == '/') {
+                close(folder);
+                folder = OpenFolder(AT_FDCWD, "/");
+                if (folder < 0) return Broken(std::strerror(errno));
+                current = "/";
+            }
             AppendParts(target, rest, true);
             continue;
         }
@@ -115,16 +145,19 @@ ResolvedPath ResolveLinks(const std::string& path) {
             result.resolved = true;
             result.folder = current;
             result.name = part;
+            *folder_fd = folder;
             return result;
         }
-        if (!S_ISDIR(info.st_mode)) return Broken(std::strerror(ENOTDIR));
+        if (!S_ISDIR(info.st_mode)) return broken(std::strerror(ENOTDIR));
+        const int inner = OpenFolder(folder, part.c_str());
+        if (inner < 0)
+            return broken(errno == ELOOP ? "the folder " + next + " became a link"
+                                         : std::strerror(errno));
+        close(folder);
+        folder = inner;
         current = next;
     }
-    return Broken("not a file");  // the path names a folder ("/", "a/..")
-}
-
-int OpenResolvedFolder(const ResolvedPath& where) {
-    return open(where.folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return broken("not a file");  // the path names a folder ("/", "a/..")
 }
 
 std::string WhyFolderIsMissing(const std::string& folder) {

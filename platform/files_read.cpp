@@ -58,12 +58,11 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 }
 
 FileLines ReadFileLines(const std::string& path, std::size_t max_bytes, bool create_missing) {
-    const ResolvedPath where = ResolveLinks(path);
+    int folder = -1;
+    const ResolvedPath where = ResolveLinks(path, &folder);
     if (!where.resolved) return Unreadable(where.problem);
-    const int folder = OpenResolvedFolder(where);
     if (folder < 0) {
         // A missing folder holds no file, and none can be made in it.
-        if (errno != ENOENT) return Unreadable(std::strerror(errno));
         return where.dangling ? Unreadable("a link to a missing file") : FileLines{};
     }
     // O_NONBLOCK keeps a FIFO from hanging the open; it is refused below as not regular.

@@ -95,10 +95,13 @@ bool ReplaceInFolder(int folder, const std::string& name, const std::vector<std:
 }
 
 bool ReplaceFileWithLines(const std::string& path, const std::vector<std::string>& lines) {
-    const ResolvedPath where = ResolveLinks(path);
-    if (!where.resolved || where.dangling) return false;
-    const int folder = OpenResolvedFolder(where);
+    int folder = -1;
+    const ResolvedPath where = ResolveLinks(path, &folder);
     if (folder < 0) return false;
+    if (where.dangling) {
+        close(folder);
+        return false;
+    }
     const bool replaced = ReplaceInFolder(folder, where.name, lines, nullptr);
     close(folder);
     return replaced;
