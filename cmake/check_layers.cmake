@@ -4,6 +4,11 @@
 # - no two files of one folder include each other's header (x.cpp or x.h including y.h while
 #   y.cpp or y.h includes x.h): a circle between two files means one of them holds what both
 #   need, and that belongs in a file of its own.
+# Each include is taken for the file it names, as the compiler finds it: "x" beside the
+# including file first, then from ROOT (the sources' one include folder); <x> from ROOT. So
+# "../stages/engine.h" in platform/ is stages/engine.h. A name found nowhere in the tree (a
+# system or generated header) is taken as written: from ROOT, or beside the file where it
+# starts with ./ or ../.
 # Fails with one line per fault found.
 cmake_minimum_required(VERSION 3.20)
 if(NOT ROOT)
@@ -21,6 +26,28 @@ endforeach()
 file(GLOB_RECURSE sources RELATIVE ${ROOT} ${globs})
 list(SORT sources)
 
+# The path from ROOT of the file that `header` (written between `open` and its pair) names in
+# `source`; left empty where it lies outside ROOT.
+function(resolve_include source open header out)
+  get_filename_component(folder ${ROOT}/${source} DIRECTORY)
+  cmake_path(SET beside NORMALIZE "${folder}/${header}")
+  cmake_path(SET from_root NORMALIZE "${ROOT}/${header}")
+  if(open STREQUAL "\"" AND EXISTS ${beside} AND NOT IS_DIRECTORY ${beside})
+    set(found ${beside})
+  elseif(EXISTS ${from_root} AND NOT IS_DIRECTORY ${from_root})
+    set(found ${from_root})
+  elseif(open STREQUAL "\"" AND header MATCHES "^\\.\\.?/")
+    set(found ${beside})
+  else()
+    set(found ${from_root})
+  endif()
+  cmake_path(RELATIVE_PATH found BASE_DIRECTORY ${ROOT})
+  if(found MATCHES "^\\.\\./")
+    set(found "")
+  endif()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 set(faults)
 set(edges)
 foreach(source IN LISTS sources)
@@ -32,10 +59,21 @@ foreach(source IN LISTS sources)
   get_filename_component(stem ${source} NAME_WE)
   file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" header "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*" "\\1;\\2" parts
+           "${line}")
+    list(GET parts 0 open)
+    list(GET parts 1 written)
+    resolve_include(${source} "${open}" "${written}" header)
+    if(NOT header)
+      continue()
+    endif()
+    set(as_written "")
+    if(NOT written STREQUAL header)
+      set(as_written " (as \"${written}\")")
+    endif()
     if(source MATCHES "^platform/" AND NOT source STREQUAL entry_point
        AND header MATCHES "^(shell|stages|assets)/")
-      list(APPEND faults "${source} includes ${header}: the platform never reaches into the game (only ${entry_point}, the game's entry, does)")
+      list(APPEND faults "${source} includes ${header}${as_written}: the platform never reaches into the game (only ${entry_point}, the game's entry, does)")
     endif()
     get_filename_component(header_folder ${header} DIRECTORY)
     get_filename_component(header_stem ${header} NAME_WE)
