@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/sprite_catalogue.h"
@@ -105,15 +107,24 @@ Box InkBox(const Seen& s) {
     return box;
 }
 
-// The transparent pixels of a picture that are reached from outside its box through other
-// transparent pixels (four-way steps).
-std::vector<bool> OpenToTheOutside(const Seen& s) {
+// The lettering's white core: ink of this luma or more, as against its soft grey edge.
+constexpr int kCoreLuma = 200;
+
+int Luma(const Rgb& c) {
+    return (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
+}
+
+// The pixels of a picture that are reached from outside its box through pixels that are no
+// wall (four-way steps): the transparent ones, and with `wall_luma` kCoreLuma also the soft
+// edge's greys.
+std::vector<bool> OpenToTheOutside(const Seen& s, int wall_luma = 0) {
     std::vector<bool> outside(s.pixels.size(), false);
+    auto open = [&](int at) { return !s.pixels[at].Opaque() || Luma(s.pixels[at]) < wall_luma; };
     std::vector<int> todo;
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x)
             if ((x == 0 || y == 0 || x == s.width - 1 || y == s.height - 1) &&
-                !s.At(x, y).Opaque()) {
+                open(y * s.width + x)) {
                 outside[y * s.width + x] = true;
                 todo.push_back(y * s.width + x);
             }
@@ -126,7 +137,7 @@ std::vector<bool> OpenToTheOutside(const Seen& s) {
             const int nx = x + d[0], ny = y + d[1];
             if (nx < 0 || ny < 0 || nx >= s.width || ny >= s.height) continue;
             const int next = ny * s.width + nx;
-            if (!outside[next] && !s.pixels[next].Opaque()) {
+            if (!outside[next] && open(next)) {
                 outside[next] = true;
                 todo.push_back(next);
             }
@@ -152,6 +163,57 @@ std::vector<bool> InkOf(void (*draw)(const std::string&), const std::string& tex
     std::vector<bool> ink(static_cast<size_t>(kScreenWidth) * kScreenHeight);
     for (size_t i = 0; i < ink.size(); ++i) ink[i] = (fb[i] & 0xffffff) != 0;
     return ink;
+}
+
+// The places where a run's screens drew a sprite: the distinct (x, y) of its draws.
+std::set<std::pair<int, int>> DrawnAt(const HeadlessRun& run, int sprite) {
+    std::set<std::pair<int, int>> at;
+    for (const std::string& line : run.lines) {
+        long frame = 0;
+        int number = 0, x = 0, y = 0, intensity = 0;
+        if (std::sscanf(line.c_str(), "%ld draw %d %d %d %d", &frame, &number, &x, &y,
+                        &intensity) == 5 &&
+            number == sprite)
+            at.insert({x, y});
+    }
+    return at;
+}
+
+// A lettered word as its sprite sets it: the height of its ink, its ink columns per letter
+// and its empty columns per gap between two letters of a word, both over that height. The
+// widest runs of empty columns, one for each blank of the text, are its word spaces.
+struct WordInk {
+    Box box;
+    double letter_width = 0, spacing = 0;
+};
+
+WordInk MeasureWord(const Seen& s, const std::string& text) {
+    WordInk word{InkBox(s)};
+    const Box& box = word.box;
+    std::vector<int> empty_runs;
+    int inked = 0;
+    for (int x = box.left, run = 0; x <= box.right; ++x) {
+        bool ink = false;
+        for (int y = 0; y < s.height; ++y) ink = ink || s.At(x, y).Opaque();
+        if (!ink) {
+            ++run;
+        } else {
+            ++inked;
+            if (run > 0) empty_runs.push_back(run);
+            run = 0;
+        }
+    }
+    const int spaces = static_cast<int>(std::count(text.begin(), text.end(), ' '));
+    std::sort(empty_runs.rbegin(), empty_runs.rend());
+    empty_runs.erase(empty_runs.begin(),
+                     empty_runs.begin() + std::min<size_t>(spaces, empty_runs.size()));
+    int between_letters = 0;
+    for (int run : empty_runs) between_letters += run;
+    const double height = box.bottom - box.top + 1;
+    const int letters = static_cast<int>(text.size()) - spaces, gaps = letters - 1 - spaces;
+    word.letter_width = inked / height / letters;
+    word.spacing = gaps > 0 ? between_letters / height / gaps : 0;
+    return word;
 }
 
 }  // namespace
@@ -183,12 +245,20 @@ TEST_F(SpritesTest, NeighbouringDigitsShareNoInkWhereverTheScreensSetThem) {
 }
 
 // Every glyph whose letter has a closed bowl keeps it closed: some transparent pixels are
-// walled in, out of reach of the outside.
+// walled in, out of reach of the outside, and the white core walls them in too (counting
+// only ink of luma 200 or more as the wall), so that no join is left to the soft edge alone,
+// which fades into a ground as light as itself.
 TEST_F(SpritesTest, GlyphsWithBowlsKeepThemClosed) {
     const char bowls[] = "0689ABDOPQR";
     for (const char* c = bowls; *c; ++c) {
         const int number = *c <= '9' ? SPR_DIGIT_0 + (*c - '0') : SPR_LETTER_A + (*c - 'A');
-        EXPECT_GT(EnclosedPixels(Look(number)).size(), 0u) << "glyph " << *c;
+        const Seen s = Look(number);
+        const std::vector<int> counters = EnclosedPixels(s);
+        EXPECT_GT(counters.size(), 0u) << "glyph " << *c;
+        const std::vector<bool> past_the_core = OpenToTheOutside(s, kCoreLuma);
+        const auto open = std::count_if(counters.begin(), counters.end(),
+                                        [&](int at) { return past_the_core[at]; });
+        EXPECT_EQ(open, 0) << "glyph " << *c << ": a counter opens through the soft edge";
     }
 }
 
@@ -385,7 +455,8 @@ TEST_F(SpritesTest, PicturesHaveNoHolesButTheEmblemsSquareCentres) {
 TEST_F(SpritesTest, PicturesFillTheirBoxes) {
     // Collisions use the whole rectangle, so a picture leaves at most two pixels of margin;
     // the turned bolts, the 8, the I and the minus sit in one part of theirs on purpose, and
-    // a word in a box wider than its letters is centred rather than stretched out of shape.
+    // a word stands as tall as its box but across it only as wide as the face letters it,
+    // where its screen needs it (WordsKeepTheFacesProportionsAndStandWhereTheirScreensNeedThem).
     const std::set<int> partial = {SPR_BOLT_UP,   SPR_BOLT_RIGHT,   SPR_BOLT_LEFT,
                                    SPR_DIGIT_8,   SPR_LETTER_I,     SPR_MINUS,
                                    SPR_HELP_PAGE, SPR_CREDITS_PAGE, SPR_GRADIENT_BAR};
@@ -397,14 +468,84 @@ TEST_F(SpritesTest, PicturesFillTheirBoxes) {
         if (kLettering.count(info.number) && !glyph) {
             EXPECT_LE(box.top, 2) << "word " << info.number;
             EXPECT_GE(box.bottom, info.height - 3) << "word " << info.number;
-            EXPECT_LE(std::abs(box.left - (info.width - 1 - box.right)), 2)
-                << "word " << info.number << " off centre";
             continue;
         }
         EXPECT_LE(box.left, 2) << "sprite " << SpriteName(info.number);
         EXPECT_LE(box.top, 2) << "sprite " << SpriteName(info.number);
         EXPECT_GE(box.right, info.width - 3) << "sprite " << SpriteName(info.number);
         EXPECT_GE(box.bottom, info.height - 3) << "sprite " << SpriteName(info.number);
+    }
+}
+
+// One hand letters every word, at the face's own proportions and spacing as PLAY shows
+// them, never broadened or spaced out to fill a wide box: the capitals' letter width (ink
+// columns per letter over the cap height) stays within 0.8 to 1.2 of PLAY's, and no word
+// leaves more than a tenth of its height empty between two letters. Each word stands in its
+// box where its screen needs it, at the places the screens and stages draw it in a run: the
+// title menu's words start at one x, the left edge of their boxes; LEVEL stands a word space
+// (10 to 26 px) before the stage's digit; PAUSE, drawn over both, keeps 10 px clear of it.
+TEST_F(SpritesTest, WordsKeepTheFacesProportionsAndStandWhereTheirScreensNeedThem) {
+    const struct {
+        int number;
+        const char* text;
+        bool capitals;
+    } words[] = {
+        {SPR_PLAY_TEXT, "PLAY", true},
+        {SPR_HISCORES_TEXT, "HISCORES", true},
+        {SPR_INFORMATION_TEXT, "INFORMATION", true},
+        {SPR_TITLE, "PELLORAN", true},
+        {SPR_LEVEL_TEXT, "LEVEL", true},
+        {SPR_PAUSE_TEXT, "PAUSE", true},
+        {SPR_GAME_OVER_TEXT, "GAME OVER", true},
+        {SPR_WHO_AM_I_TEXT, "who am I ?", false},
+        {SPR_PRESS_ENTER_TEXT, "press ENTER to random...", false},
+        {SPR_YOUR_SCORE_TEXT, "your score", false},
+        {SPR_ENTER_NAME_TEXT, "enter your name", false},
+        {SPR_PRESS_ESC_TEXT, "press ESC to continue...", false},
+    };
+    const double play = MeasureWord(Look(SPR_PLAY_TEXT), "PLAY").letter_width;
+    for (const auto& word : words) {
+        const WordInk ink = MeasureWord(Look(word.number), word.text);
+        if (word.capitals) {
+            EXPECT_GE(ink.letter_width, 0.8 * play) << word.text << " squeezed";
+            EXPECT_LE(ink.letter_width, 1.2 * play) << word.text << " broadened";
+        }
+        EXPECT_LE(ink.spacing, 0.1) << word.text << " spaced out";
+    }
+
+    const HeadlessRun title = RunHeadless({"--draws"}, "3\n");
+    std::set<int> menu_left;
+    for (int number : {SPR_PLAY_TEXT, SPR_HISCORES_TEXT, SPR_INFORMATION_TEXT}) {
+        const Box box = InkBox(Look(number));
+        ASSERT_FALSE(DrawnAt(title, number).empty()) << SpriteName(number);
+        for (const auto& [x, y] : DrawnAt(title, number)) {
+            EXPECT_LE(box.left, 1) << SpriteName(number) << " away from its box's left edge";
+            menu_left.insert(x + box.left);
+        }
+    }
+    EXPECT_EQ(menu_left.size(), 1u) << "the menu's words start at different x";
+
+    const Box level = InkBox(Look(SPR_LEVEL_TEXT)), pause = InkBox(Look(SPR_PAUSE_TEXT));
+    for (int stage = 1; stage <= 5; ++stage) {
+        const HeadlessRun run = RunStage(stage, {"--draws"}, "300\n1 P\n3\n");
+        const auto level_at = DrawnAt(run, SPR_LEVEL_TEXT), pause_at = DrawnAt(run, SPR_PAUSE_TEXT);
+        ASSERT_EQ(level_at.size(), 1u) << "stage " << stage;
+        ASSERT_EQ(pause_at.size(), 1u) << "stage " << stage;
+        const auto [level_x, level_y] = *level_at.begin();
+        const int pause_x = pause_at.begin()->first;
+        int digits = 0;
+        for (int digit = SPR_DIGIT_0; digit <= SPR_DIGIT_9; ++digit)
+            for (const auto& [x, y] : DrawnAt(run, digit)) {
+                if (y != level_y) continue;  // the status bar's digits
+                ++digits;
+                const int digit_left = x + InkBox(Look(digit)).left;
+                const int after_level = digit_left - (level_x + level.right) - 1;
+                EXPECT_GE(after_level, 10) << "stage " << stage << ": LEVEL runs into its digit";
+                EXPECT_LE(after_level, 26) << "stage " << stage << ": LEVEL far from its digit";
+                EXPECT_GE(digit_left - (pause_x + pause.right) - 1, 10)
+                    << "stage " << stage << ": PAUSE runs into the digit";
+            }
+        EXPECT_EQ(digits, 1) << "stage " << stage;
     }
 }
 

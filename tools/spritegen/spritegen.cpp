@@ -175,26 +175,13 @@ struct TextPath {
 
 // `tracking` widens the gap after every character (the game's texts are ASCII).
 // cairo drops glyphs that fall far outside the target, so the scratch target holds them all.
-// `letters`, when given, receives each character's own outline, with the ink box of the whole.
-TextPath OutlineOf(const Font& font, const std::string& text, double tracking = 0,
-                   std::vector<TextPath>* letters = nullptr) {
+TextPath OutlineOf(const Font& font, const std::string& text, double tracking = 0) {
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 4096, 256);
     cairo_t* cr = cairo_create(scratch);
     UseFont(cr, font, 100);
     double pen = 40;
-    std::vector<cairo_path_t*> each;
     for (char c : text) {
         const char one[2] = {c, 0};
-        if (letters != nullptr) {
-            cairo_path_t* before = cairo_copy_path(cr);
-            cairo_new_path(cr);
-            cairo_move_to(cr, pen, 160);
-            cairo_text_path(cr, one);
-            each.push_back(cairo_copy_path(cr));
-            cairo_new_path(cr);
-            cairo_append_path(cr, before);
-            cairo_path_destroy(before);
-        }
         cairo_move_to(cr, pen, 160);
         cairo_text_path(cr, one);
         cairo_text_extents_t e;
@@ -204,11 +191,6 @@ TextPath OutlineOf(const Font& font, const std::string& text, double tracking = 
     TextPath out;
     cairo_fill_extents(cr, &out.x0, &out.y0, &out.x1, &out.y1);
     out.path = cairo_copy_path(cr);
-    for (cairo_path_t* path : each) {
-        TextPath letter = out;
-        letter.path = path;
-        letters->push_back(letter);
-    }
     cairo_destroy(cr);
     cairo_surface_destroy(scratch);
     return out;
@@ -563,77 +545,6 @@ Picture Finished(FineMask m, int w, int h) {
     return pic;
 }
 
-// A word laid out by `layout` and filled across to `layout.fill_right` as a letterer fills
-// a wide box: each letter broadened by its share of the extra width (WidenedAcross), which
-// grows with the letter's width and leaves narrow ones (I, l, the dots) as they are, and the
-// rest shared out evenly as air between the letters.
-Picture WordLaidOut(const std::vector<TextPath>& letters, const std::string& text,
-                    const LetteringLayout& layout, int w, int h) {
-    cairo_surface_t* fine = cairo_image_surface_create(CAIRO_FORMAT_A8, w * kFine, h * kFine);
-    cairo_t* cr = cairo_create(fine);
-    struct Letter {
-        FineMask ink;
-        const TextPath* outline;
-        bool leaning;
-        int first = 0, last = -1;
-        double weight = 0;
-    };
-    std::vector<Letter> inked;
-    const double narrow = 0.45 * kCapUnits * layout.sy * kFine;
-    double weights = 0;
-    for (size_t i = 0; i < letters.size(); ++i) {
-        const TextPath& t = letters[i];
-        // Letters of slanting strokes broaden by leaning further, as a hand draws them.
-        const bool leaning = std::string("AKMNVWXYZkmnvwxyz").find(text[i]) != std::string::npos;
-        Letter letter{FineInk(cr, t, layout), &t, leaning};
-        InkColumns(letter.ink, letter.first, letter.last);
-        if (letter.last < letter.first) continue;  // a blank
-        letter.weight = std::max(0.0, letter.last - letter.first - narrow);
-        weights += letter.weight;
-        inked.push_back(std::move(letter));
-    }
-    if (inked.empty()) {
-        cairo_destroy(cr);
-        cairo_surface_destroy(fine);
-        return Picture(w, h);
-    }
-    const int target = static_cast<int>(std::lround(layout.fill_right * kFine)) - 1;
-    const int extra = std::max(0, target - inked.back().last);
-    const int gaps = static_cast<int>(inked.size()) - 1;
-    constexpr double kLetterShare = 0.6;  // of the extra width; the rest is air
-    const double to_letters = gaps == 0 ? extra : weights > 0 ? extra * kLetterShare : 0;
-    const double air = gaps == 0 ? 0 : (extra - to_letters) / gaps;
-    FineMask word = inked[0].ink;
-    std::fill(word.on.begin(), word.on.end(), 0);
-    double offset = 0;
-    for (size_t i = 0; i < inked.size(); ++i) {
-        const Letter& letter = inked[i];
-        const int at = static_cast<int>(std::lround(offset));
-        const int share = i + 1 == inked.size()
-                              ? target - letter.last - at
-                              : static_cast<int>(to_letters * letter.weight / weights);
-        FineMask wide = letter.ink;
-        int moved = at;
-        if (share > 0 && letter.leaning) {
-            LetteringLayout broad = layout;
-            broad.sx *= 1 + static_cast<double>(share) / (letter.last - letter.first + 1);
-            wide = FineInk(cr, *letter.outline, broad);
-            int first = 0, last = 0;
-            InkColumns(wide, first, last);
-            moved += letter.first - first;
-        } else if (share > 0) {
-            wide = WidenedAcross(letter.ink, letter.last + share, kSpriteWeight / 2 * kFine,
-                                 letter.ink.h);
-        }
-        const FineMask placed = RowsShifted(wide, 0, [moved](int) { return moved; });
-        for (size_t k = 0; k < word.on.size(); ++k) word.on[k] |= placed.on[k];
-        offset += std::max(share, 0) + air;
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(fine);
-    return Finished(word, w, h);
-}
-
 // Pixels of edge that the grown weight adds beyond a layout's ink, plus a hair of margin.
 constexpr double kEdge = kSpriteWeight / 2 + 0.1;
 
@@ -673,6 +584,97 @@ void GTail(cairo_t* cr, int w, int h, const LetteringLayout& l) {
     cairo_move_to(cr, right, start);
     cairo_curve_to(cr, right - 0.3, bottom - 1, right - 1.5, bottom, right - 5, bottom - 0.3);
     cairo_stroke(cr);
+}
+
+// The lowest grey that reads as the stroke's white core rather than its soft edge.
+constexpr int kCoreGrey = 200;
+
+// A glyph's counters (the transparent pixels its ink walls in) walled in by its white core
+// too, not only by its soft edge: where a thin join leaves the way out all grey, the fewest
+// (and of those the brightest) grey pixels across it turn white, so the bowl stays closed on
+// a ground as light as the edge. Found as the least cut between the counters and the
+// outside through the grey pixels (max-flow, each pixel split into an in and an out node);
+// transparent pixels cannot be cut, white ones already wall.
+void CountersWalledWhite(Picture& pic) {
+    const int w = pic.width, h = pic.height, n = w * h;
+    auto opaque = [&](int i) { return pic.Opaque(i % w, i / w); };
+    auto neighbours = [&](int i, auto visit) {
+        const int x = i % w, y = i / w;
+        if (x > 0) visit(i - 1);
+        if (x + 1 < w) visit(i + 1);
+        if (y > 0) visit(i - w);
+        if (y + 1 < h) visit(i + w);
+    };
+    // The outside: transparent pixels reached from the box's edge through transparent ones.
+    std::vector<std::uint8_t> outside(n, 0);
+    std::vector<int> todo;
+    for (int i = 0; i < n; ++i) {
+        const int x = i % w, y = i / w;
+        if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && !opaque(i)) {
+            outside[i] = 1;
+            todo.push_back(i);
+        }
+    }
+    while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        neighbours(i, [&](int j) {
+            if (!outside[j] && !opaque(j)) outside[j] = 1, todo.push_back(j);
+        });
+    }
+    bool counters = false;
+    for (int i = 0; i < n; ++i) counters = counters || (!opaque(i) && !outside[i]);
+    if (!counters) return;
+    // The flow network: node 2i is pixel i's in side, 2i + 1 its out side; then the source
+    // (every counter pixel) and the sink (every outside pixel).
+    constexpr int kEndless = 1 << 30;
+    const int source = 2 * n, sink = 2 * n + 1;
+    struct Edge {
+        int to, left;
+    };
+    std::vector<Edge> edges;
+    std::vector<std::vector<int>> out_of(2 * n + 2);
+    auto link = [&](int from, int to, int capacity) {
+        out_of[from].push_back(static_cast<int>(edges.size()));
+        edges.push_back({to, capacity});
+        out_of[to].push_back(static_cast<int>(edges.size()));
+        edges.push_back({from, 0});
+    };
+    for (int i = 0; i < n; ++i) {
+        const int grey = pic.At(i % w, i / w)[0];
+        if (opaque(i) && grey >= kCoreGrey) continue;  // a wall already
+        link(2 * i, 2 * i + 1, opaque(i) ? 1000 + 255 - grey : kEndless);
+        neighbours(i, [&](int j) { link(2 * i + 1, 2 * j, kEndless); });
+        if (!opaque(i)) link(outside[i] ? 2 * i + 1 : source, outside[i] ? sink : 2 * i, kEndless);
+    }
+    std::vector<int> via(2 * n + 2);
+    auto reach = [&] {
+        std::fill(via.begin(), via.end(), -1);
+        std::vector<int> queue{source};
+        via[source] = -2;
+        for (size_t k = 0; k < queue.size(); ++k)
+            for (int e : out_of[queue[k]])
+                if (edges[e].left > 0 && via[edges[e].to] == -1) {
+                    via[edges[e].to] = e;
+                    queue.push_back(edges[e].to);
+                }
+        return via[sink] != -1;
+    };
+    while (reach()) {
+        int least = kEndless;
+        for (int v = sink; v != source; v = edges[via[v] ^ 1].to)
+            least = std::min(least, edges[via[v]].left);
+        for (int v = sink; v != source; v = edges[via[v] ^ 1].to) {
+            edges[via[v]].left -= least;
+            edges[via[v] ^ 1].left += least;
+        }
+    }
+    // The cut: pixels whose in side the source still reaches and whose out side it does not.
+    for (int i = 0; i < n; ++i)
+        if (opaque(i) && via[2 * i] != -1 && via[2 * i + 1] == -1) {
+            std::uint8_t* p = pic.At(i % w, i / w);
+            p[0] = p[1] = p[2] = 255;
+        }
 }
 
 // A glyph: one cap height for all; its width filled; 7, 9, G, J and Y with tails that reach
@@ -726,6 +728,7 @@ Picture GlyphSprite(const Font& font, char glyph, int w, int h, double box_w, do
         FitAcross(t, kEdge, bw - 2 * kEdge, l);
     }
     Picture pic = LaidOut(t, l, w, h, extra);
+    CountersWalledWhite(pic);
     cairo_path_destroy(t.path);
     return pic;
 }
@@ -734,29 +737,33 @@ Picture GlyphSprite(const Font& font, char glyph, int w, int h, double box_w, do
 // capitals set in a row want.
 constexpr double kWordTracking = 4;
 
-// A word in its box: as tall as the box less `inset`, across the whole box or its first
-// `box_w` pixels, from the box's left edge to its right. A box wider than the word at the
-// face's own proportions and spacing is filled as a letterer fills it, with broader letters
-// and more air between them (WidenedAcross); a narrower one narrows the word.
+// Where a word stands across its box when the box is wider than the word.
+enum class Placement { kLeft, kCentre, kRight };
+
+// A word in its box: as tall as the box less `inset` (or its first `box_w` x `box_h`
+// pixels), at the face's own proportions and spacing, placed across the box as its screen
+// needs it: at the left edge, in the middle or at the right edge. A box narrower than the
+// word narrows it.
 Picture LetteringSprite(const Font& font, const std::string& text, int w, int h, double inset,
-                        double box_w = 0, double box_h = 0) {
+                        double box_w = 0, double box_h = 0, Placement at = Placement::kLeft) {
     if (text.size() == 1) return GlyphSprite(font, text[0], w, h, box_w, box_h);
-    std::vector<TextPath> letters;
-    TextPath t = OutlineOf(font, text, kWordTracking, &letters);
+    TextPath t = OutlineOf(font, text, kWordTracking);
     const double bw = (box_w > 0 ? box_w : w) - 2 * inset;
     const double bh = (box_h > 0 ? box_h : h) - 2 * inset;
     LetteringLayout l;
     l.top = inset + kEdge;
     l.sy = (bh - 2 * kEdge) / (t.y1 - t.y0);
     l.sx = l.sy;
-    if ((t.x1 - t.x0) * l.sy <= bw - 2 * kEdge) {
-        l.left = inset + kEdge;
-        l.fill_right = inset + bw - kEdge;
+    const double room = bw - 2 * kEdge - (t.x1 - t.x0) * l.sy;
+    if (room >= 0) {
+        const double shift = at == Placement::kLeft     ? 0
+                             : at == Placement::kCentre ? std::round(room / 2)
+                                                        : std::floor(room);
+        l.left = inset + kEdge + shift;
     } else {
         FitAcross(t, inset + kEdge, bw - 2 * kEdge, l);
     }
-    Picture pic = l.fill_right > 0 ? WordLaidOut(letters, text, l, w, h) : LaidOut(t, l, w, h);
-    for (TextPath& letter : letters) cairo_path_destroy(letter.path);
+    Picture pic = LaidOut(t, l, w, h);
     cairo_path_destroy(t.path);
     return pic;
 }
@@ -1017,9 +1024,18 @@ class Painter {
             return Mirrored(src, 0, 0, static_cast<int>(num(3)), static_cast<int>(num(4)), w, h);
         }
         if (kind == "text") {
-            const double inset = r.size() > 3 ? num(3) : 1;
-            const double bw = r.size() > 4 ? num(4) : 0, bh = r.size() > 5 ? num(5) : 0;
-            return LetteringSprite(font_, r.at(2), w, h, inset, bw, bh);
+            // An optional placement word follows the text: left (the default), centre, right.
+            size_t i = 3;
+            Placement at = Placement::kLeft;
+            if (r.size() > i && (r[i] == "left" || r[i] == "centre" || r[i] == "right"))
+                at = r[i] == "left"     ? Placement::kLeft
+                     : r[i] == "centre" ? Placement::kCentre
+                                        : Placement::kRight,
+                ++i;
+            const double inset = r.size() > i ? num(i) : 1;
+            const double bw = r.size() > i + 1 ? num(i + 1) : 0;
+            const double bh = r.size() > i + 2 ? num(i + 2) : 0;
+            return LetteringSprite(font_, r.at(2), w, h, inset, bw, bh, at);
         }
         if (kind == "logo") return Logo(r.at(2), w, h);
         if (kind == "stroke") return Stroke(num(2), num(3), w, h);
