@@ -53,12 +53,16 @@ void SetNewGameValues() {
     HiscorePlace = 0;
 }
 
-Routine ChooseCharacter() {
+void EnterCharacterChoice() {
     SubsystemsReady = 1;
     KeepMenuBackground = 1;
+    SetNewGameValues();
+}
+
+Routine ChooseCharacter() {
+    EnterCharacterChoice();
     std::int32_t ScreenFade = 0;
     const Point RowOrigin{56, 220};  // every ghost and digit stands at an offset from it
-    SetNewGameValues();
 
     for (;;) {
         DrainWindowEvents();

@@ -76,6 +76,14 @@ void EndProgram() {
     throw ProgramEnded{};
 }
 
+void EnterStageAsGameInProgress(int stage) {
+    EnterTitleMenu();
+    FadeSoundHint();  // the one title frame: Play is chosen at its keys
+    EnterCharacterChoice();
+    ChosenCharacter = 1;
+    for (int before = 1; before < stage; ++before) PassStageUntouched(before);
+}
+
 bool RoutineFromName(std::string_view name, Routine& routine) {
     for (const RoutineEntry& entry : kRoutines) {
         if (entry.name == name) {

@@ -17,3 +17,10 @@ void StartProgram();
 // The title menu's first-visit bring-up (window, sprite, keyboard, sound and Ogg facilities,
 // screen, all sprites), for the headless runner's --start.
 void BringUpLikeTitleMenu();
+// What a game started from the title holds as stage 1..5 begins, by the game's own steps once
+// the title's window is up: the title menu's entry and the one frame in which Play is chosen,
+// the character choice's entry with the first character (key 1) chosen, and each stage before
+// it passed untouched (PassStageUntouched), so the score, the lives and the hiscore place stay
+// a new game's. It draws from the random generator and plays and stops the music on the way,
+// as the game does; the headless runner's --stage traces none of it.
+void EnterStageAsGameInProgress(int stage);

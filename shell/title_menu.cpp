@@ -143,10 +143,7 @@ void BringUpLikeTitleMenu() {
     CreateAllSprites();
 }
 
-Routine RunTitleMenu() {
-    BringUpLikeTitleMenu();
-    std::int32_t fade = 0;
-    std::int32_t glide = 0;
+void EnterTitleMenu() {
     MenuCursorState = kHandOnPlay;
     MusicBeforeStage1 = 0;
     ChosenCharacter = 0;
@@ -162,6 +159,17 @@ Routine RunTitleMenu() {
         GameOverMusicOn = 0;
         StopSound(SND_GAME_OVER_MUSIC);
     }
+}
+
+void FadeSoundHint() {
+    if (SubsystemsReady == 0 && SoundHintAlpha > 0) --SoundHintAlpha;
+}
+
+Routine RunTitleMenu() {
+    BringUpLikeTitleMenu();
+    std::int32_t fade = 0;
+    std::int32_t glide = 0;
+    EnterTitleMenu();
 
     for (;;) {
         DrainWindowEvents();
@@ -171,7 +179,7 @@ Routine RunTitleMenu() {
         DrawTitle(fade, glide);
         FlipBuffers();
         AdvanceGlide(glide);
-        if (SubsystemsReady == 0 && SoundHintAlpha > 0) --SoundHintAlpha;
+        FadeSoundHint();
 
         ReadKeyboard();
         // Down and Up are taken only at rest, so the hand never turns back mid-way.

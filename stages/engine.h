@@ -146,6 +146,8 @@ bool TimeRanOut();
 // L: frame counter and time units.
 void AdvanceStageClock();
 // N: StoreWindowPosition (shell/frame_steps.h).
+// I to N, the frame's end after its tests.
+void EndStageFrame(const StageTable& stage);
 
 // ---- Points (stage_frame.cpp) -----------------------------------------------------------------
 

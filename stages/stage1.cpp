@@ -154,13 +154,6 @@ void DressPlayerAsChosen() {
     }
 }
 
-void EnterGameInProgress() {
-    SetNewGameValues();
-    ChosenCharacter = 1;
-    DressPlayerAsChosen();
-    FillStatusSlots();
-}
-
 void FillStatusSlots() {
     for (int i = 1; i <= 5; ++i) {
         SlotX[i] = 38 * i + 125;

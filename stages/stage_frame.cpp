@@ -10,6 +10,12 @@
 #include "platform/timing.h"
 #include "shell/game_state.h"
 #include "stages/engine.h"
+#include "stages/stage1.h"
+#include "stages/stage2.h"
+#include "stages/stage3.h"
+#include "stages/stage4.h"
+#include "stages/stage5.h"
+#include "stages/stage_routines.h"
 
 namespace {
 
@@ -149,11 +155,30 @@ Routine RunStageLoop(const StageTable& stage) {
             if (stage.at_time_out) stage.at_time_out();
             return stage.after_time_out;
         }
-        MakeStatusTexts();      // I
-        UpdateHiscorePlace();   // J
-        SetPlayTitle();         // K
-        AdvanceStageClock();    // L
-        FadeStageMusic(stage);  // M
-        StoreWindowPosition();  // N
+        EndStageFrame(stage);  // I to N
     }
+}
+
+void EndStageFrame(const StageTable& stage) {
+    MakeStatusTexts();      // I
+    UpdateHiscorePlace();   // J
+    SetPlayTitle();         // K
+    AdvanceStageClock();    // L
+    FadeStageMusic(stage);  // M
+    StoreWindowPosition();  // N
+}
+
+void PassStageUntouched(int stage) {
+    static const StageTable* const kTables[] = {&kStage1, &kStage2, &kStage3, &kStage4, &kStage5};
+    if (stage < 1 || stage > 5) return;
+    const StageTable& table = *kTables[stage - 1];
+    table.set_up();
+    // The frames with no key down and nothing met: only the enemies walk (E), then the
+    // frame's end; the time-out is tested where the loop tests it (H).
+    for (;;) {
+        WanderEnemies(table);
+        if (TimeRanOut()) break;
+        EndStageFrame(table);
+    }
+    if (table.at_time_out) table.at_time_out();
 }

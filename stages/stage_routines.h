@@ -9,7 +9,9 @@ Routine RunStage3();
 Routine RunStage4();
 Routine RunStage5();
 
-// What a game in progress holds as it enters any stage: a new game's values with the first
-// character chosen, and what stage 1 hands on (that character's sprites, the status-bar slots).
-// For running one stage alone; a later assignment may change any of it.
-void EnterGameInProgress();
+// Stage 1..5 as a game passes through it when the player touches nothing and nothing meets
+// the ghost: its set-up, then its frames up to the time-out with only the enemies walking and
+// each frame's end (texts, hiscore place, title, clock, music fade, window position), then
+// its time-out. Nothing is drawn and no key is read. What a game in progress carries into the
+// next stage, for entering that stage alone (shell/program.h).
+void PassStageUntouched(int stage);

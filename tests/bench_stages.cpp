@@ -14,6 +14,7 @@
 #include "assets/sprite_catalogue.h"
 #include "platform/files.h"
 #include "platform/headless/headless_device.h"
+#include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/sprites.h"
 #include "platform/trace.h"
@@ -42,11 +43,13 @@ void RunStageHeadless(int stage, const std::string& script, bool with_draws, Tra
     SetDataDirectory(data_dir);
     HeadlessDevice device(std::move(steps), 1);
     InstallDevice(&device);
-    SetTraceSink(std::move(sink), with_draws);
     try {
         StartProgram();
         BringUpLikeTitleMenu();
-        EnterGameInProgress();
+        // As the runner's --stage enters it: the way in untraced, the generator fresh.
+        EnterStageAsGameInProgress(stage);
+        ReseedRandom(1);
+        SetTraceSink(std::move(sink), with_draws);
         RunScreens(kStages[stage]);
     } catch (const ProgramEnded&) {
     }

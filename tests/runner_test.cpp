@@ -378,6 +378,10 @@ TEST(Runner, StageEntersAsAGameInProgressWould) {
     }
     const HeadlessRun last_life = RunStage(4, {"--state", "--set", "Lives=0"}, "1\n");
     EXPECT_EQ(StateValue(last_life, "Lives"), "0");
+    // Esc from the stage finds the title as a game does: everything up, no M-key hint.
+    const HeadlessRun left = RunStage(2, {"--draws"}, "200\n1 Esc\n300\n");
+    EXPECT_TRUE(HasLine(left, "201 screen RunTitleMenu"));
+    EXPECT_EQ(LinesMatching(left, "\\d+ draw KEY_M .*"), std::vector<std::string>{});
 
     for (const Args& bad : std::vector<Args>{{"--stage"},
                                              {"--stage", "0"},

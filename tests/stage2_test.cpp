@@ -283,7 +283,12 @@ TEST(Stage2Run, TheGardenCoversTheBottlesAndLiesUnderTheWalkers) {
                                      SPR_PLANT,    SPR_PLANT,    SPR_MUSHROOM, SPR_BROWN_MUSHROOMS};
     expected.insert(expected.end(), garden.begin(), garden.end());
     expected.insert(expected.end(), 5 + 16, SPR_HEDGE);
-    // Score 0, time 61 drawn from its right end, the ghost facing left, five hearts, LEVEL 2.
+    // The four enemies at their start, each facing as it last walked in the stage before (the
+    // costume is this stage's roll); then score 0, time 61 drawn from its right end, the ghost
+    // facing left, five hearts, LEVEL 2.
+    const std::vector<int> enemies = {SPR_PROPELLER_LEFT, SPR_PROPELLER_LEFT, SPR_PROPELLER_RIGHT,
+                                      SPR_PROPELLER_RIGHT};
+    expected.insert(expected.end(), enemies.begin(), enemies.end());
     const std::vector<int> over = {SPR_DIGIT_0, SPR_DIGIT_1,    SPR_DIGIT_6, SPR_CROWN_LEFT,
                                    SPR_HEART,   SPR_HEART,      SPR_HEART,   SPR_HEART,
                                    SPR_HEART,   SPR_LEVEL_TEXT, SPR_DIGIT_2};

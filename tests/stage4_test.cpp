@@ -88,21 +88,23 @@ TEST(WalledYardRun, TheBrickBorderLiesUnderTheStatusBarAndTheWallOverIt) {
     const HeadlessRun run = RunStage(4, {"--draws", "--set", "Lives=3"}, "102\n");
     // Frame 102: 34 brick tiles, the slot frames, the wall row (ivy 110, cracked 112 and 113),
     // the two pillars and the two broken walls, pebbles, mushrooms, the bottles fading in; then
-    // the score 0 and the time 60, each row from its last digit, the ghost facing left,
-    // hearts and LEVEL 4.
+    // the four enemies at their start, each facing as it last walked in the stage before; the
+    // score 0 and the time 60, each row from its last digit, the ghost facing left, hearts and
+    // LEVEL 4.
     const std::vector<std::string> expected = {
-        "BRICK_WALL@255x34",     "SLOT_FRAME@205x9",     "WALL_IVY@255x1",
-        "WALL_CRACKED_A@255x1",  "WALL_CRACKED_B@255x1", "WALL_CRACKED_A@255x1",
-        "WALL_IVY@255x1",        "WALL_CRACKED_B@255x1", "WALL_IVY@255x1",
-        "WALL_CRACKED_B@255x1",  "WALL_CRACKED_A@255x1", "WALL_CRACKED_B@255x2",
-        "WALL_IVY@255x2",        "WALL_CRACKED_A@255x1", "WALL_CRACKED_B@255x1",
-        "WALL_CRACKED_A@255x1",  "WALL_IVY@255x1",       "WALL_CRACKED_B@255x1",
-        "WALL_IVY@255x2",        "WALL_CRACKED_A@255x1", "PILLAR_IVY@255x1",
-        "PILLAR@255x1",          "WALL_BROKEN@255x2",    "PEBBLES@250x5",
-        "BROWN_MUSHROOMS@248x3", "BOTTLE_RED@2x1",       "BOTTLE_YELLOW@2x1",
-        "BOTTLE_BLUE@2x1",       "BOTTLE_PURPLE@2x1",    "BOTTLE_GREEN@2x1",
-        "DIGIT_0@255x2",         "DIGIT_6@255x1",        "CROWN_LEFT@255x1",
-        "HEART@253x3",           "LEVEL_TEXT@222x1",     "DIGIT_4@222x1"};
+        "BRICK_WALL@255x34",     "SLOT_FRAME@205x9",      "WALL_IVY@255x1",
+        "WALL_CRACKED_A@255x1",  "WALL_CRACKED_B@255x1",  "WALL_CRACKED_A@255x1",
+        "WALL_IVY@255x1",        "WALL_CRACKED_B@255x1",  "WALL_IVY@255x1",
+        "WALL_CRACKED_B@255x1",  "WALL_CRACKED_A@255x1",  "WALL_CRACKED_B@255x2",
+        "WALL_IVY@255x2",        "WALL_CRACKED_A@255x1",  "WALL_CRACKED_B@255x1",
+        "WALL_CRACKED_A@255x1",  "WALL_IVY@255x1",        "WALL_CRACKED_B@255x1",
+        "WALL_IVY@255x2",        "WALL_CRACKED_A@255x1",  "PILLAR_IVY@255x1",
+        "PILLAR@255x1",          "WALL_BROKEN@255x2",     "PEBBLES@250x5",
+        "BROWN_MUSHROOMS@248x3", "BOTTLE_RED@2x1",        "BOTTLE_YELLOW@2x1",
+        "BOTTLE_BLUE@2x1",       "BOTTLE_PURPLE@2x1",     "BOTTLE_GREEN@2x1",
+        "PROPELLER_LEFT@255x3",  "PROPELLER_RIGHT@255x1", "DIGIT_0@255x2",
+        "DIGIT_6@255x1",         "CROWN_LEFT@255x1",      "HEART@253x3",
+        "LEVEL_TEXT@222x1",      "DIGIT_4@222x1"};
     EXPECT_EQ(Lines(DrawRuns(run, 101)), Lines(expected));
     EXPECT_TRUE(HasLine(run, "101 draw BRICK_WALL -119 288 255")) << "the left column's lower run";
 }

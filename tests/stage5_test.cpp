@@ -93,14 +93,17 @@ TEST(StoneFieldRun, TheFieldFirstShowsInFrame57OnItsColourAlsoWhenEnteredPaused)
 TEST(StoneFieldRun, SceneryAndCrossesAreDrawnOverThePickUps) {
     const HeadlessRun run = RunStage(5, {"--draws", "--set", "Lives=3"}, "57\n");
     // Frame 57: slot frames, the bottles fading in, then small stones, rubble, blocks,
-    // mushrooms, crosses and standing stones; score 0, time 61, the ghost facing left, hearts,
-    // LEVEL 5. The enemies' facings are still 0 in a run's first game, so they are not drawn.
+    // mushrooms, crosses and standing stones; the four enemies at their start, each facing as
+    // it last walked in the stage before; score 0, time 61, the ghost facing left, hearts,
+    // LEVEL 5.
     const std::vector<std::string> expected = {
-        "SLOT_FRAME@205x9",  "BOTTLE_RED@2x1",        "BOTTLE_YELLOW@2x1", "BOTTLE_BLUE@2x1",
-        "BOTTLE_PURPLE@2x1", "BOTTLE_GREEN@2x1",      "STONE_SMALL@253x3", "RUBBLE@254x15",
-        "STONE_BLOCK@253x2", "BROWN_MUSHROOMS@254x5", "CROSS@253x10",      "STANDING_STONE@254x7",
-        "DIGIT_0@255x1",     "DIGIT_1@255x1",         "DIGIT_6@255x1",     "CROWN_LEFT@255x1",
-        "HEART@253x3",       "LEVEL_TEXT@240x1",      "DIGIT_5@240x1"};
+        "SLOT_FRAME@205x9",      "BOTTLE_RED@2x1",        "BOTTLE_YELLOW@2x1",
+        "BOTTLE_BLUE@2x1",       "BOTTLE_PURPLE@2x1",     "BOTTLE_GREEN@2x1",
+        "STONE_SMALL@253x3",     "RUBBLE@254x15",         "STONE_BLOCK@253x2",
+        "BROWN_MUSHROOMS@254x5", "CROSS@253x10",          "STANDING_STONE@254x7",
+        "PROPELLER_LEFT@255x2",  "PROPELLER_RIGHT@255x2", "DIGIT_0@255x1",
+        "DIGIT_1@255x1",         "DIGIT_6@255x1",         "CROWN_LEFT@255x1",
+        "HEART@253x3",           "LEVEL_TEXT@240x1",      "DIGIT_5@240x1"};
     EXPECT_EQ(Lines(DrawRuns(run, 56)), Lines(expected));
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,7 +68,62 @@ long FrameOfScreen(const HeadlessRun& run, const std::string& name, int nth = 1)
     return -1;
 }
 
+// The --state lines of a run as name -> value, array elements by index.
+std::map<std::string, std::string> StateOf(const HeadlessRun& run) {
+    std::map<std::string, std::string> state;
+    for (const std::string& line : run.lines) {
+        const auto equals = line.find('=');
+        if (equals != std::string::npos && line.find(' ') > equals)
+            state[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return state;
+}
+
 }  // namespace
+
+// Each stage run alone (--stage N, the kit's RunStage) starts as this game from the title
+// enters it: --state at the stage's first frame, variable by variable. A variable may differ
+// only where the random generator decides it, which shows as a difference between two seeds of
+// the stage run alone (the stage's placements, costume and timed events, where the enemies
+// walked in the stages before), or where the player's play does: the score and its text, the
+// lives, where the ghost last died, how many frames the title showed before Play (the M-key
+// hint's fade) and whether a frame ended before stage 1 to store the window's place (this
+// script waits three; the runner's way in is the quickest, which stores none).
+TEST(WholeGame, EachStageRunAloneStartsAsThisGameEntersIt) {
+    const std::string round_one = RoundOneScript(kSecondRound);
+    const HeadlessRun probe = RunHeadless({"--seed", kSeed}, round_one);
+    const std::set<std::string> play_decides = {
+        "Score",          "ScoreText",  "Lives",      "PlayerFadeX", "PlayerFadeY",
+        "SoundHintAlpha", "WindowPosX", "WindowPosY", "EnemyFacing", "EnemyRoll",
+        "SnailX",         "SnailY",     "SnailSpeed", "SnailPhase",  "SnailTargetY"};
+    for (int stage = 1; stage <= 5; ++stage) {
+        const long first = FrameOfScreen(probe, "RunStage" + std::to_string(stage));
+        ASSERT_GT(first, 0) << "stage " << stage;
+        // The script ends with the stage's first snapshot to come: the close is taken at the
+        // start of its first frame, where the stage run alone takes it with an empty script.
+        const auto played =
+            StateOf(RunHeadless({"--seed", kSeed, "--state"}, FirstSnapshots(round_one, first)));
+        const auto alone = StateOf(RunStage(stage, {"--seed", kSeed, "--state"}, ""));
+        const auto seed_2 = StateOf(RunStage(stage, {"--seed", "2", "--state"}, ""));
+        const auto seed_3 = StateOf(RunStage(stage, {"--seed", "3", "--state"}, ""));
+        ASSERT_EQ(played.size(), alone.size()) << "stage " << stage;
+        std::vector<std::string> differ;
+        for (const auto& [name, value] : played) {
+            const std::string base = name.substr(0, name.find('['));
+            const bool drawn =
+                seed_2.at(name) != alone.at(name) || seed_3.at(name) != alone.at(name);
+            if (alone.at(name) != value && !drawn && !play_decides.count(base))
+                differ.push_back(name + ": " + alone.at(name) + " alone, " + value +
+                                 " in the game");
+        }
+        EXPECT_EQ(Lines(differ), "") << "stage " << stage;
+        // Past stage 1 every enemy has walked and faces a way, so it is drawn from the start.
+        for (int k = 1; k <= 4 && stage > 1; ++k) {
+            const std::string facing = alone.at("EnemyFacing[" + std::to_string(k) + "]");
+            EXPECT_TRUE(facing == "1" || facing == "2") << "enemy " << k << " in stage " << stage;
+        }
+    }
+}
 
 TEST(WholeGame, FromTheTitleThroughTheFiveStagesRoundToTheGameOverAndTheHiscores) {
     const std::vector<std::string> args = {"--seed", kSeed, "--set", "SoundMode=1"};

@@ -20,6 +20,7 @@
 
 #include "platform/files.h"
 #include "platform/headless/headless_device.h"
+#include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/trace.h"
 #include "shell/game_state.h"
@@ -177,7 +178,7 @@ int Run(int argc, char** argv) {
     bool draws = false;
     bool state = false;
     bool have_start = false;
-    bool in_progress = false;
+    int in_progress = 0;  // the stage --stage enters, 0 for none
     Routine start = Routine::LoadHiscores;
     std::vector<std::pair<long, std::string>> shots;
     std::vector<Assignment> sets;
@@ -226,7 +227,7 @@ int Run(int argc, char** argv) {
                 !RoutineFromName("RunStage" + value, start))
                 return Usage("--stage " + value + ": a stage from 1 to 5");
             have_start = true;
-            in_progress = true;
+            in_progress = value[0] - '0';
         } else if (arg == "--set") {
             if (!next(value)) return Usage("--set needs NAME=VALUE");
             Assignment assignment;
@@ -276,12 +277,20 @@ int Run(int argc, char** argv) {
         }
     } teardown{own_dir};
     InstallDevice(&device);
-    SetTraceSink([](const std::string& line) { std::cout << line << "\n"; }, draws);
+    const auto print = [](const std::string& line) { std::cout << line << "\n"; };
+    SetTraceSink(print, draws);
 
     try {
         StartProgram();
         if (have_start) BringUpLikeTitleMenu();
-        if (in_progress) EnterGameInProgress();
+        if (in_progress != 0) {
+            // The way into the stage is no part of the run's trace, and the stage draws from
+            // the generator as a fresh one of the seed would.
+            SetTraceSink({}, false);
+            EnterStageAsGameInProgress(in_progress);
+            SetTraceSink(print, draws);
+            ReseedRandom(seed);
+        }
         for (const Assignment& assignment : sets) Store(assignment);
         RunScreens(have_start ? start : Routine::LoadHiscores);
     } catch (const ProgramEnded&) {
