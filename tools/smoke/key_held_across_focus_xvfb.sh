@@ -2,8 +2,9 @@
 # The real game under a virtual X display with a second window: H is pressed while the other
 # window has the focus and held as the focus comes back to the game, then let go 0.4 s later,
 # before the window system would repeat it. The held key counts: the hiscores open. With an
-# XKB option (caps:swapescape, say) the keyboard is remapped first and key repeat switched off.
-# Skipped (77) where Xvfb, xdotool or xeyes is missing, or setxkbmap and xset for an option.
+# XKB option (caps:swapescape, say) the keyboard is remapped first, and key repeat switched off
+# where xset is there. Skipped (77) where Xvfb, xdotool or xeyes is missing, or setxkbmap for an
+# option.
 # usage: key_held_across_focus_xvfb.sh PELLORAN CLOSE_WINDOW [XKB_OPTION]
 game=$1
 closer=$2
@@ -11,8 +12,7 @@ export xkb_option=$3  # read by the play below
 command -v xdotool > /dev/null || { echo "no xdotool: skipped"; exit 77; }
 command -v xeyes > /dev/null || { echo "no xeyes: skipped"; exit 77; }
 if [ -n "$xkb_option" ]; then
-    command -v setxkbmap > /dev/null && command -v xset > /dev/null ||
-        { echo "no setxkbmap or xset: skipped"; exit 77; }
+    command -v setxkbmap > /dev/null || { echo "no setxkbmap: skipped"; exit 77; }
 fi
 source "$(dirname "$0")/xvfb_setup.sh"
 play='
@@ -24,7 +24,8 @@ play='
     [ -n "$other" ] || fail "the second window never appeared"
     # The server keeps a keymap only while a client is connected: xeyes is.
     if [ -n "$xkb_option" ]; then
-        setxkbmap -option "$xkb_option" && xset r off || fail "the keyboard could not be remapped"
+        setxkbmap -option "$xkb_option" || fail "the keyboard could not be remapped"
+        ! command -v xset > /dev/null || xset r off || fail "key repeat could not be switched off"
     fi
     "$game" & pid=$!
     window=$(timeout 20 xdotool search --sync --name "^$title\$" | head -1)
