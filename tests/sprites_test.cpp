@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -214,6 +216,31 @@ WordInk MeasureWord(const Seen& s, const std::string& text) {
     word.letter_width = inked / height / letters;
     word.spacing = gaps > 0 ? between_letters / height / gaps : 0;
     return word;
+}
+
+// A colour in CIE L*a*b* (sRGB, D65 white), for telling how far apart two colours look.
+struct Lab {
+    double l, a, b;
+};
+
+Lab ToLab(const Rgb& c) {
+    auto linear = [](int v) {
+        const double u = v / 255.0;
+        return u <= 0.04045 ? u / 12.92 : std::pow((u + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
+    const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
+    const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
+    auto f = [](double t) {
+        return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
+    };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double DeltaE(const Rgb& p, const Rgb& q) {
+    const Lab a = ToLab(p), b = ToLab(q);
+    return std::hypot(a.l - b.l, a.a - b.a, a.b - b.b);
 }
 
 }  // namespace
@@ -590,6 +617,78 @@ TEST_F(SpritesTest, TheTestedMasksKeepTheirSilhouettes) {
     std::set<int> tested = kMaskSprites;
     tested.erase(SPR_MUSHROOM);  // its mask is never tested
     EXPECT_EQ(seen, tested);
+}
+
+// Each ghost walks on all five grounds, so its outline, the colour most of its rim shows,
+// must stand apart from every one of them.
+TEST_F(SpritesTest, EveryGhostsOutlineStandsApartFromEveryGround) {
+    const struct {
+        const char* name;
+        Rgb colour;
+    } grounds[] = {{"meadow", {43, 130, 53}},
+                   {"hedge garden", {0, 83, 83}},
+                   {"island", {103, 103, 103}},
+                   {"walled yard", {0, 73, 147}},
+                   {"stone field", {56, 56, 29}}};
+    for (int number : {SPR_CROWN_RIGHT, SPR_CAMO_RIGHT, SPR_PIRATE_RIGHT, SPR_POLICE_RIGHT,
+                       SPR_GEISHA_RIGHT, SPR_COWBOY_RIGHT, SPR_PROPELLER_RIGHT, SPR_NINJA_RIGHT,
+                       SPR_NURSE_RIGHT, SPR_PUNK_RIGHT}) {
+        const Seen s = Look(number);
+        std::map<std::uint32_t, int> rim;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const Rgb c = s.At(x, y);
+                auto clear = [&s](int nx, int ny) {
+                    return nx < 0 || ny < 0 || nx >= s.width || ny >= s.height ||
+                           !s.At(nx, ny).Opaque();
+                };
+                if (c.Opaque() &&
+                    (clear(x - 1, y) || clear(x + 1, y) || clear(x, y - 1) || clear(x, y + 1)))
+                    ++rim[static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b)];
+            }
+        const auto most = std::max_element(rim.begin(), rim.end(),
+                                           [](auto& p, auto& q) { return p.second < q.second; });
+        const Rgb outline{static_cast<int>(most->first >> 16),
+                          static_cast<int>(most->first >> 8 & 255),
+                          static_cast<int>(most->first & 255)};
+        for (const auto& ground : grounds)
+            EXPECT_GE(DeltaE(outline, ground.colour), 25.0)
+                << SpriteName(number) << "'s outline on the " << ground.name;
+    }
+}
+
+// The pond lies wide and low in its bank, the sandbank runs across most of its water: neither
+// may round back into a dish or a loaf.
+TEST_F(SpritesTest, ThePondLiesLowAndWideAndTheSandbankRunsAcrossItsWater) {
+    const struct Case {
+        int number;
+        const char* part;
+        bool (*in_part)(const Rgb&);
+        double min_width_share;   // of the box
+        double min_aspect;        // width over height
+        double min_centre_depth;  // the part's middle row, as a share of the box's height
+    } cases[] = {
+        {SPR_POND, "water", [](const Rgb& c) { return c.b > c.g + 20 && c.b > c.r + 40; }, 0.7, 1.3,
+         0.55},
+        {SPR_SANDBANK, "sand", [](const Rgb& c) { return c.r > c.b + 30 && c.r > 80; }, 0.85, 1.8,
+         0.0},
+    };
+    for (const Case& c : cases) {
+        const Seen s = Look(c.number);
+        Box box{s.width, s.height, -1, -1};
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                if (s.At(x, y).Opaque() && c.in_part(s.At(x, y))) {
+                    box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                    box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                }
+        ASSERT_LE(box.left, box.right) << SpriteName(c.number) << " has no " << c.part;
+        const double width = box.right - box.left + 1, height = box.bottom - box.top + 1;
+        EXPECT_GE(width / s.width, c.min_width_share) << SpriteName(c.number) << "'s " << c.part;
+        EXPECT_GE(width / height, c.min_aspect) << SpriteName(c.number) << "'s " << c.part;
+        EXPECT_GE((box.top + box.bottom) / 2.0 / s.height, c.min_centre_depth)
+            << SpriteName(c.number) << "'s " << c.part << " sits too high";
+    }
 }
 
 // One hand letters every glyph: the capitals and digits stand at one cap height (within the
