@@ -104,7 +104,8 @@ extern const std::int8_t kCharacterSprites[kCharacters + 1][2];
 // ---- Set-up pieces (stage_frame.cpp, enemies.cpp, pickups.cpp, stage_music.cpp) -----------
 
 // The run's own variables to 0, then FrameCounter 1, FrameStep 1, Paused 0, TimeLeft and
-// TimeBase 61, PlayerFadeState and PlayerFade 0.
+// TimeBase the time units a stage starts with (kStartAllowance, stage_frame.cpp),
+// PlayerFadeState and PlayerFade 0.
 void BeginStageRun();
 // Rolls the enemies' costume, never the player's character.
 void RollEnemyCostume();
@@ -159,9 +160,9 @@ void AddToScore(std::int32_t points);
 
 // True when a walker at (x, y) may step in the direction under the rules.
 bool StepAllowed(const WalkRules& rules, int direction, std::int32_t x, std::int32_t y);
-// E: the ghost takes its 3 px step in the latched direction.
+// E: the ghost takes its step (kGhostStep, walking.cpp) in the latched direction.
 void StepPlayer(const StageTable& stage);
-// E: the bolt flies 12 px and ends at the screen's edge.
+// E: the bolt flies its step (kBoltSpeed, walking.cpp) and ends at the screen's edge.
 void MoveBolt();
 // F: the arrow keys latch the walking direction (the last one down wins).
 void ReadMoveKeys();
@@ -170,17 +171,18 @@ void FireBolt();
 
 // ---- Enemies (enemies.cpp) ------------------------------------------------------------------
 
-// E: dying enemies fade by 2; a faded one comes back at (-100, -100) with a point.
+// E: dying enemies fade by 2; a faded one comes back (RespawnEnemy) with a point.
 void FadeDyingEnemies();
 // E: enemies past their start frames roll, may take a new direction and speed, and step.
 void WanderEnemies(const StageTable& stage);
-// Enemy k comes back at (-100, -100), heading right at speed 3, not dying.
+// Enemy k comes back off the field's top left corner (kRespawnPlace in x and y, enemies.cpp),
+// heading right at speed 3, not dying.
 void RespawnEnemy(int k);
 
 // ---- Contacts, death and lives (contacts.cpp) -----------------------------------------------
 
-// True when the sprite's box overlaps the ghost's box shifted 45 px each way in turn: the
-// ghost stands over the middle of it (stage 1's hole, stage 2's ponds).
+// True when the sprite's box overlaps the ghost's box shifted each way in turn by kStandShift
+// (contacts.cpp): the ghost stands over the middle of it (stage 1's hole, stage 2's ponds).
 bool PlayerStandsOver(int sprite, std::int32_t x, std::int32_t y);
 // The death begins where the ghost stands; the caller plays its sound.
 void StartPlayerDeath();
@@ -205,7 +207,8 @@ void FadeSetDisplays();
 void TakeBonusItems();
 // True while bonus item k is on the field at frame FrameCounter.
 bool BonusInWindow(int k);
-// The bonus items' opacity at d = 1..399 frames into their window.
+// The bonus items' opacity at d frames into their window, from 1 to one short of its length
+// (kBonusWindow, pickups.cpp).
 int BonusFadeAt(std::int32_t d);
 
 // ---- Drawing rows (drawing.cpp); each stage calls them in its own order ---------------------
