@@ -235,16 +235,11 @@ inline long FirstFrameOf(const HeadlessRun& run, const std::string& event) {
 
 // ---- Stage runs ---------------------------------------------------------------------------
 
-// The runner's arguments that enter stage 1..5 as a game in progress would.
-inline std::vector<std::string> GameInProgress(int stage) {
-    return {"--stage", std::to_string(stage)};
-}
-
-// The stage run with further arguments (--state, --draws, --set ...) after the defaults, so a
-// later --set wins.
+// Stage 1..5 run as a game in progress enters it (the runner's --stage), with further
+// arguments (--state, --draws, --set ...) after it, so a --set wins over what the entry holds.
 inline HeadlessRun RunStage(int stage, const std::vector<std::string>& more,
                             const std::string& script) {
-    return RunHeadless(Plus(GameInProgress(stage), more), script);
+    return RunHeadless(Plus({"--stage", std::to_string(stage)}, more), script);
 }
 
 // The distinct values of consecutive lines "F sound volume N V" for sound N, in order.

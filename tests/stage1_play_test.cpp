@@ -43,13 +43,14 @@ long ScoreShown(const HeadlessRun& run, long frame) {
     return value;
 }
 
-int HoleXOf(const Args& args) {
-    const HeadlessRun probe = RunHeadless(Plus(args, {"--state"}), "1\n");
+// Where the hole lies in a meadow run with these arguments.
+int HoleXOf(const Args& more) {
+    const HeadlessRun probe = RunStage(1, Plus(more, {"--state"}), "1\n");
     return std::stoi(StateValue(probe, "HoleX"));
 }
 
 TEST(Stage1Play, TheFieldShowsInFrame122OnTheRisingGreen) {
-    const HeadlessRun run = RunHeadless(Plus(GameInProgress(1), {"--draws"}), "140\n");
+    const HeadlessRun run = RunStage(1, {"--draws"}, "140\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(EventsOfFrame(run, 0, "clear"), std::vector<std::string>{"clear 0 0 0"});
     EXPECT_TRUE(EventsOfFrame(run, 120, "draw").empty());
@@ -75,21 +76,20 @@ TEST(Stage1Play, TheFieldShowsInFrame122OnTheRisingGreen) {
 
 TEST(Stage1Play, TheFirstUnitEndsAtFrame93AndTheStageInFrame5684) {
     // After n snapshots the close request comes in frame n + 1, whose step L has not run.
-    const HeadlessRun before = RunHeadless(Plus(GameInProgress(1), {"--state"}), "91\n");
+    const HeadlessRun before = RunStage(1, {"--state"}, "91\n");
     EXPECT_EQ(StateValue(before, "FrameCounter"), "92");
     EXPECT_EQ(StateValue(before, "TimeLeft"), "61");
-    const HeadlessRun after = RunHeadless(Plus(GameInProgress(1), {"--state"}), "92\n");
+    const HeadlessRun after = RunStage(1, {"--state"}, "92\n");
     EXPECT_EQ(StateValue(after, "FrameCounter"), "93");
     EXPECT_EQ(StateValue(after, "TimeLeft"), "60");
 
-    const HeadlessRun whole = RunHeadless(GameInProgress(1), "5700\n");
+    const HeadlessRun whole = RunStage(1, {}, "5700\n");
     EXPECT_EQ(FirstFrameOf(whole, "screen RunStage2"), 5684);
 }
 
 TEST(Stage1Play, PauseFreezesOnlyTheStagesOwnSteps) {
     // Walking left from frame 1; P in frame 150; 60 paused frames with the walk latched.
-    const HeadlessRun run =
-        RunHeadless(Plus(GameInProgress(1), {"--draws", "--state"}), "1 Left\n148\n1 P\n60\n");
+    const HeadlessRun run = RunStage(1, {"--draws", "--state"}, "1 Left\n148\n1 P\n60\n");
     EXPECT_EQ(StateValue(run, "FrameCounter"), "150");
     EXPECT_EQ(StateValue(run, "Paused"), "1");
     EXPECT_EQ(StateValue(run, "FrameStep"), "0");
@@ -115,8 +115,8 @@ TEST(Stage1Play, EscLeavesForTheTitleAfterItsPause) {
         {"0", {}},
     };
     for (const auto& c : cases) {
-        const HeadlessRun run = RunHeadless(
-            Plus(GameInProgress(1), {"--set", std::string("SoundMode=") + c.mode}), "10\n1 Esc\n");
+        const HeadlessRun run =
+            RunStage(1, {"--set", std::string("SoundMode=") + c.mode}, "10\n1 Esc\n");
         // Frame 11's events from the key's pause to the hand-over.
         std::vector<std::string> leaving;
         for (const std::string& line : run.lines) {
@@ -130,33 +130,28 @@ TEST(Stage1Play, EscLeavesForTheTitleAfterItsPause) {
         EXPECT_EQ(leaving, expected) << "sound mode " << c.mode;
     }
     // Esc while paused leaves at once; the next stage 1 starts running.
-    const HeadlessRun paused =
-        RunHeadless(Plus(GameInProgress(1), {"--state"}), "10\n1 P\n5\n1 Esc\n");
+    const HeadlessRun paused = RunStage(1, {"--state"}, "10\n1 P\n5\n1 Esc\n");
     EXPECT_EQ(Events(paused, "delay"), (std::vector<std::string>{"delay 301", "delay 301"}));
     EXPECT_EQ(FirstFrameOf(paused, "screen RunTitleMenu"), 17);
 }
 
 TEST(Stage1Play, MusicInSoundMode2) {
-    const HeadlessRun from_title =
-        RunHeadless(Plus(GameInProgress(1), {"--set", "SoundMode=2"}), "1\n");
+    const HeadlessRun from_title = RunStage(1, {"--set", "SoundMode=2"}, "1\n");
     EXPECT_EQ(EventsOfFrame(from_title, 0, "sound"),
               (std::vector<std::string>{"sound stop 16", "sound load 18", "sound volume 18 42",
                                         "sound play 18", "sound load 9", "sound volume 9 25",
                                         "sound play 9"}));
-    const HeadlessRun after_stage5 = RunHeadless(
-        Plus(GameInProgress(1), {"--set", "SoundMode=2", "--set", "MusicBeforeStage1=1"}), "1\n");
+    const HeadlessRun after_stage5 =
+        RunStage(1, {"--set", "SoundMode=2", "--set", "MusicBeforeStage1=1"}, "1\n");
     EXPECT_EQ(EventsOfFrame(after_stage5, 0, "sound").front(), "sound stop 22");
-    const HeadlessRun effects =
-        RunHeadless(Plus(GameInProgress(1), {"--set", "SoundMode=1"}), "1\n");
+    const HeadlessRun effects = RunStage(1, {"--set", "SoundMode=1"}, "1\n");
     EXPECT_EQ(EventsOfFrame(effects, 0, "sound"),
               (std::vector<std::string>{"sound load 9", "sound volume 9 25", "sound play 9"}));
-    const HeadlessRun silent =
-        RunHeadless(Plus(GameInProgress(1), {"--set", "SoundMode=0"}), "1\n");
+    const HeadlessRun silent = RunStage(1, {"--set", "SoundMode=0"}, "1\n");
     EXPECT_TRUE(Events(silent, "sound").empty());
 
     // The fade over the last ten units, one value per unit, 1 in the very last frame.
-    const HeadlessRun whole =
-        RunHeadless(Plus(GameInProgress(1), {"--set", "SoundMode=2"}), "5700\n");
+    const HeadlessRun whole = RunStage(1, {"--set", "SoundMode=2"}, "5700\n");
     EXPECT_EQ(VolumeSteps(whole, 18),
               (std::vector<int>{42, 38, 34, 30, 27, 23, 19, 16, 12, 8, 5, 1}));
     EXPECT_EQ(FrameOf(LinesWithEvent(whole, "sound volume 18 1").back()), 5683);
@@ -165,13 +160,11 @@ TEST(Stage1Play, MusicInSoundMode2) {
 TEST(Stage1Play, RightAndSpaceFromFrame1WalkAndFire) {
     const int expected_x[] = {735, 735, 738, 741, 744, 747, 750, 750, 750};
     for (int n = 1; n <= 8; ++n) {
-        const HeadlessRun run =
-            RunHeadless(Plus(GameInProgress(1), {"--state"}), std::to_string(n) + " Right Space\n");
+        const HeadlessRun run = RunStage(1, {"--state"}, std::to_string(n) + " Right Space\n");
         EXPECT_EQ(StateValue(run, "PlayerX"), std::to_string(expected_x[n])) << n << " frames";
     }
     // Fired from 735 the first bolt takes 7 flight steps; from 750 each takes 6.
-    const HeadlessRun run =
-        RunHeadless(Plus(GameInProgress(1), {"--set", "SoundMode=1"}), "30 Right Space\n");
+    const HeadlessRun run = RunStage(1, {"--set", "SoundMode=1"}, "30 Right Space\n");
     std::vector<long> fired;
     for (const std::string& line : LinesWithEvent(run, "sound play 2"))
         fired.push_back(FrameOf(line));
@@ -181,8 +174,7 @@ TEST(Stage1Play, RightAndSpaceFromFrame1WalkAndFire) {
 TEST(Stage1Play, AFireKeyAloneFiresNothing) {
     for (const char* key : {"Space", "RCtrl", "LCtrl", "Return"}) {
         const HeadlessRun run =
-            RunHeadless(Plus(GameInProgress(1), {"--state", "--set", "SoundMode=1"}),
-                        std::string("40 ") + key + "\n");
+            RunStage(1, {"--state", "--set", "SoundMode=1"}, std::string("40 ") + key + "\n");
         EXPECT_TRUE(LinesWithEvent(run, "sound play 2").empty()) << key;
         EXPECT_EQ(StateValue(run, "ShotDir"), "0") << key;
         EXPECT_EQ(StateValue(run, "ShotX"), "-1050") << key;
@@ -202,17 +194,15 @@ TEST(Stage1Play, TheWindowTitleAgainstTheDefaultTable) {
         {"-50", "title  TopScore: -5 %    Table: None"},
     };
     for (const auto& c : cases) {
-        const HeadlessRun run =
-            RunHeadless(Plus(GameInProgress(1), {"--set", std::string("Score=") + c.score}), "3\n");
+        const HeadlessRun run = RunStage(1, {"--set", std::string("Score=") + c.score}, "3\n");
         EXPECT_EQ(EventsOfFrame(run, 1, "title"), std::vector<std::string>{c.title}) << c.score;
     }
 }
 
 TEST(Stage1Play, ADeathInTheHoleLasts127DrawnFrames) {
-    const Args args =
-        Plus(GameInProgress(1), {"--draws", "--state", "--set", "SoundMode=1", "--seed", "7"});
-    const int hole_x = HoleXOf(args);
-    const HeadlessRun run = RunHeadless(args, WalkIntoTheHole(hole_x) + "400\n");
+    const Args more = {"--draws", "--state", "--set", "SoundMode=1", "--seed", "7"};
+    const int hole_x = HoleXOf(more);
+    const HeadlessRun run = RunStage(1, more, WalkIntoTheHole(hole_x) + "400\n");
     const long fall = FrameOf(LinesWithEvent(run, "sound volume 1 13").at(0));
     // The dying crown fades from 253 down to 1, one step per drawn frame, where it fell.
     long first_fade = -1, last_fade = -1;
@@ -240,9 +230,9 @@ TEST(Stage1Play, ADeathInTheHoleLasts127DrawnFrames) {
 }
 
 TEST(Stage1Play, TheLastLifeFadesOutToTheGameOverScreen) {
-    const Args args = Plus(GameInProgress(1), {"--draws", "--set", "Lives=0", "--seed", "7"});
-    const int hole_x = HoleXOf(args);
-    const HeadlessRun run = RunHeadless(args, WalkIntoTheHole(hole_x) + "600\n");
+    const Args more = {"--draws", "--set", "Lives=0", "--seed", "7"};
+    const int hole_x = HoleXOf(more);
+    const HeadlessRun run = RunStage(1, more, WalkIntoTheHole(hole_x) + "600\n");
     // The last frame that drew the field (its slot frames) is the one that lost the life.
     long last_drawn = -1;
     for (const std::string& line : LinesMatching(run, "[0-9]+ draw SLOT_FRAME 163 559 205"))
@@ -258,8 +248,7 @@ TEST(Stage1Play, TheLastLifeFadesOutToTheGameOverScreen) {
 TEST(Stage1Play, SpeedsDrawnWithANewGamesBoundsAre3To6) {
     std::set<std::string> speeds;
     for (int seed = 1; seed <= 3; ++seed) {
-        const HeadlessRun run = RunHeadless(
-            Plus(GameInProgress(1), {"--state", "--seed", std::to_string(seed)}), "1500\n");
+        const HeadlessRun run = RunStage(1, {"--state", "--seed", std::to_string(seed)}, "1500\n");
         for (int k = 1; k <= 4; ++k)
             speeds.insert(StateValue(run, "EnemySpeed[" + std::to_string(k) + "]"));
     }
@@ -305,7 +294,7 @@ TEST(Stage1Play, AWholeGameFromTheTitleToTheHiscoreTable) {
 namespace {
 
 TEST(Stage1Play, APauseDuringTheFadeInHoldsTheColourUnseen) {
-    const HeadlessRun run = RunHeadless(Plus(GameInProgress(1), {"--draws"}), "49\n1 P\n100\n");
+    const HeadlessRun run = RunStage(1, {"--draws"}, "49\n1 P\n100\n");
     // 50 running frames: green 50, red capped at 43, blue 50; then it stands, with no sign.
     for (long frame : {50L, 100L, 149L})
         EXPECT_EQ(EventsOfFrame(run, frame, "clear"), std::vector<std::string>{"clear 43 50 50"})
@@ -315,9 +304,8 @@ TEST(Stage1Play, APauseDuringTheFadeInHoldsTheColourUnseen) {
 
 TEST(Stage1Play, AHeldPauseKeyTogglesEveryFrameWithAClickOnlyInMode1) {
     for (const char* mode : {"1", "2", "0"}) {
-        const HeadlessRun run = RunHeadless(
-            Plus(GameInProgress(1), {"--state", "--set", std::string("SoundMode=") + mode}),
-            "10\n3 P\n");
+        const HeadlessRun run =
+            RunStage(1, {"--state", "--set", std::string("SoundMode=") + mode}, "10\n3 P\n");
         EXPECT_EQ(Events(run, "delay").size(), 3u) << mode;
         EXPECT_EQ(LinesWithEvent(run, "sound play 10").size(), std::string(mode) == "1" ? 3u : 0u)
             << mode;
@@ -332,8 +320,7 @@ namespace {
 
 TEST(Stage1Play, SpaceWhilePausedFiresAndResumesInOneFrame) {
     const HeadlessRun run =
-        RunHeadless(Plus(GameInProgress(1), {"--state", "--set", "SoundMode=2"}),
-                    "1 Right\n10\n1 P\n5\n1 Space\n");
+        RunStage(1, {"--state", "--set", "SoundMode=2"}, "1 Right\n10\n1 P\n5\n1 Space\n");
     EXPECT_EQ(LinesMatching(run, "18 sound play 2").size(), 1u) << "fired in the Space frame";
     EXPECT_EQ(LinesMatching(run, "(12|18) delay 301").size(), 2u);
     EXPECT_EQ(StateValue(run, "Paused"), "0");

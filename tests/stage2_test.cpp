@@ -331,10 +331,9 @@ TEST(Stage2Run, AWalkIntoPondOneFadesOutAndArrivesBelowPondTwo) {
     // 42 steps left to x 576, then 136 steps up to y 136, where the ghost is in pond 1's middle
     // at the end of frame 179. The fade is drawn 127 times and ends in frame 306.
     const std::string to_pond = "1 Left\n41\n1 Up\n";
-    const std::vector<std::string> arguments =
-        Plus(GameInProgress(2), {"--draws", "--state", "--set", "SoundMode=1"});
-    HeadlessRun before = RunHeadless(arguments, to_pond + "262\n");
-    HeadlessRun run = RunHeadless(arguments, to_pond + "263\n");
+    const Args more = {"--draws", "--state", "--set", "SoundMode=1"};
+    HeadlessRun before = RunStage(2, more, to_pond + "262\n");
+    HeadlessRun run = RunStage(2, more, to_pond + "263\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(LinesMatching(run, "\\d+ draw CROWN_RIGHT 576 136 \\d+").size(), 127u);
     EXPECT_TRUE(HasLine(run, "179 draw CROWN_RIGHT 576 136 253"));
@@ -361,9 +360,9 @@ TEST(Stage2Run, FadingIntoPondTwoTheUnseenGhostWalksOnAndArrivesBelowPondOne) {
     // 204 steps left to x 90, then up into pond 2's middle at y 412 in frame 249; the latched
     // Up carries the unseen ghost on to the top limit while the picture fades where it entered.
     const std::string to_pond = "1 Left\n203\n1 Up\n";
-    const std::vector<std::string> arguments = Plus(GameInProgress(2), {"--draws", "--state"});
-    HeadlessRun before = RunHeadless(arguments, to_pond + "170\n");
-    HeadlessRun run = RunHeadless(arguments, to_pond + "171\n");
+    const Args more = {"--draws", "--state"};
+    HeadlessRun before = RunStage(2, more, to_pond + "170\n");
+    HeadlessRun run = RunStage(2, more, to_pond + "171\n");
     ASSERT_EQ(run.status, 0);
     EXPECT_TRUE(HasLine(run, "249 draw CROWN_RIGHT 90 412 253"));
     EXPECT_TRUE(HasLine(run, "375 draw CROWN_RIGHT 90 412 1"));
