@@ -19,6 +19,7 @@
 #include "platform/mixer.h"
 #include "platform/sdl/focus_keys.h"
 #include "platform/sdl/scancodes.h"
+#include "platform/sdl/video_drivers.h"
 #include "platform/sdl/x11_display.h"
 #include "platform/window.h"
 
@@ -63,36 +64,19 @@ class Sdl final : public Device {
         // A display that goes away closes the socket under a write to it: the write is then to
         // fail, so that Xlib's handler ends the game with its sound stopped, not the signal.
         std::signal(SIGPIPE, SIG_IGN);
-        // SDL would try every video driver it has in turn: the Wayland library then prints a
-        // line of its own when XDG_RUNTIME_DIR is unset, and without any display the drivers
-        // that show nothing take over, so the game would run on unseen. Only the displays the
-        // environment names are tried, X first as SDL does; whoever names a driver gets it.
-        const bool named = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
-        std::string drivers = named ? "" : VideoDriversToTry();
-        // An X server that refuses the connection would have its words printed by Xlib's
-        // library and SDL's failure say nothing of them: X is asked first, and tried by SDL only
+        // Only the displays the environment names are tried (see video_drivers.h), and X only
         // where it lets the game in.
-        std::string refused;
-        const char* x = SDL_getenv("DISPLAY");
-        if (!named && x && *x) {
-            const X11Answer answer = AskX11Server();
-            if (answer.kind == X11Answer::Kind::kRefuses)
-                refused = "the X server at DISPLAY=" + std::string(x) + " refused the connection" +
-                          (answer.reason.empty() ? "" : ": " + answer.reason);
-            if (answer.kind != X11Answer::Kind::kLetsIn) {
-                const std::size_t comma = drivers.find(',');
-                drivers.erase(0, comma == std::string::npos ? comma : comma + 1);
-                if (drivers.empty()) {
-                    message = refused.empty() ? NoDisplayAnswers() : refused;
-                    return false;
-                }
-            }
+        const DisplayEnvironment environment = DisplayEnvironmentNow();
+        const X11Answer x =
+            environment.driver_named || environment.display.empty() ? X11Answer{} : AskX11Server();
+        const VideoStart start = PlanVideoStart(environment, x);
+        if (!start.try_sdl) {
+            message = start.failure;
+            return false;
         }
-        if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        if (!start.drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, start.drivers.c_str());
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            message = named             ? SDL_GetError()
-                      : refused.empty() ? NoDisplayAnswers()
-                                        : refused + "; " + NoDisplayAnswers("WAYLAND_DISPLAY");
+            message = environment.driver_named ? SDL_GetError() : start.failure;
             SDL_Quit();  // what the failed start brought up (the message bus) goes too
             return false;
         }
@@ -366,29 +350,6 @@ class Sdl final : public Device {
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
         }
         pacer_.Woke(MonotonicNanoseconds());
-    }
-
-    static std::string VideoDriversToTry() {
-        std::string drivers;
-        const char* x = SDL_getenv("DISPLAY");
-        if (x && *x) drivers = "x11";
-        // Without XDG_RUNTIME_DIR only a full path names a Wayland socket.
-        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-        const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
-        if (wayland && *wayland && ((runtime && *runtime) || wayland[0] == '/'))
-            drivers += drivers.empty() ? "wayland" : ",wayland";
-        return drivers.empty() ? "x11" : drivers;
-    }
-
-    // Names the displays the environment gives, or only the one it names.
-    static std::string NoDisplayAnswers(const char* only = nullptr) {
-        std::string where;
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-            const char* value = SDL_getenv(name);
-            if (!value || !*value || (only && std::strcmp(name, only) != 0)) continue;
-            where += (where.empty() ? "" : " or ") + std::string(name) + "=" + value;
-        }
-        return "no display answers at " + where;
     }
 
     ScreenFactsSeen ScreenFacts() const {
