@@ -3,53 +3,58 @@
 
 #include "platform/sound.h"
 
-// The build embeds the 22 pieces back to back in one block, with a label at the start of each
+// The build embeds the pieces back to back in one block, with a label at the start of each
 // and one after the last.
+#define EFFECT(number, name) extern const unsigned char pelloran_sound_##number[];
+#define MUSIC(number, name, composition) EFFECT(number, name)
 extern "C" {
-extern const unsigned char pelloran_sound_1[];
-extern const unsigned char pelloran_sound_2[];
-extern const unsigned char pelloran_sound_3[];
-extern const unsigned char pelloran_sound_4[];
-extern const unsigned char pelloran_sound_5[];
-extern const unsigned char pelloran_sound_6[];
-extern const unsigned char pelloran_sound_7[];
-extern const unsigned char pelloran_sound_8[];
-extern const unsigned char pelloran_sound_9[];
-extern const unsigned char pelloran_sound_10[];
-extern const unsigned char pelloran_sound_11[];
-extern const unsigned char pelloran_sound_12[];
-extern const unsigned char pelloran_sound_13[];
-extern const unsigned char pelloran_sound_14[];
-extern const unsigned char pelloran_sound_15[];
-extern const unsigned char pelloran_sound_16[];
-extern const unsigned char pelloran_sound_17[];
-extern const unsigned char pelloran_sound_18[];
-extern const unsigned char pelloran_sound_19[];
-extern const unsigned char pelloran_sound_20[];
-extern const unsigned char pelloran_sound_21[];
-extern const unsigned char pelloran_sound_22[];
+#include "assets/sound_list.h"
 extern const unsigned char pelloran_sound_end[];
 }
+#undef EFFECT
+#undef MUSIC
 
 namespace {
 
-const unsigned char* const kPieceStarts[kSoundCount + 1] = {
-    pelloran_sound_1,  pelloran_sound_2,  pelloran_sound_3,  pelloran_sound_4,  pelloran_sound_5,
-    pelloran_sound_6,  pelloran_sound_7,  pelloran_sound_8,  pelloran_sound_9,  pelloran_sound_10,
-    pelloran_sound_11, pelloran_sound_12, pelloran_sound_13, pelloran_sound_14, pelloran_sound_15,
-    pelloran_sound_16, pelloran_sound_17, pelloran_sound_18, pelloran_sound_19, pelloran_sound_20,
-    pelloran_sound_21, pelloran_sound_22, pelloran_sound_end};
+struct Piece {
+    int number;
+    bool music;
+    const unsigned char* start;
+};
+
+#define EFFECT(number, name) {number, false, pelloran_sound_##number},
+#define MUSIC(number, name, composition) {number, true, pelloran_sound_##number},
+constexpr Piece kPieces[] = {
+#include "assets/sound_list.h"
+    {kSoundCount + 1, false, pelloran_sound_end}};
+#undef EFFECT
+#undef MUSIC
+
+// The list numbers its pieces 1, 2, 3, ... with the effects first, as the build embeds them.
+constexpr bool NumberedInOrder() {
+    for (int i = 0; i <= kSoundCount; ++i) {
+        if (kPieces[i].number != i + 1) return false;
+        if (i > 0 && kPieces[i - 1].music && !kPieces[i].music && i < kSoundCount) return false;
+    }
+    return true;
+}
+static_assert(NumberedInOrder(),
+              "assets/sound_list.h numbers its pieces 1, 2, 3, ..., effects first");
 
 }  // namespace
 
+bool IsMusicPiece(int number) {
+    return number >= 1 && number <= kSoundCount && kPieces[number - 1].music;
+}
+
 const unsigned char* SoundPieceData(int number) {
     if (number < 1 || number > kSoundCount) return nullptr;
-    return kPieceStarts[number - 1];
+    return kPieces[number - 1].start;
 }
 
 std::size_t SoundPieceSize(int number) {
     if (number < 1 || number > kSoundCount) return 0;
-    return static_cast<std::size_t>(kPieceStarts[number] - kPieceStarts[number - 1]);
+    return static_cast<std::size_t>(kPieces[number].start - kPieces[number - 1].start);
 }
 
 void PlayEffect(int number, int volume) {
@@ -59,8 +64,7 @@ void PlayEffect(int number, int volume) {
 }
 
 void PrepareMusicPiece(int number, bool soon) {
-    if (number >= SND_TITLE_MUSIC && number <= SND_STAGE5_MUSIC)
-        PrepareMusic(SoundPieceData(number), SoundPieceSize(number), soon);
+    if (IsMusicPiece(number)) PrepareMusic(SoundPieceData(number), SoundPieceSize(number), soon);
 }
 
 void PlayMusic(int number, int volume) {

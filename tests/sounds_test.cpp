@@ -87,7 +87,7 @@ TEST(SoundSet, PiecesLieBackToBackInNumberOrder) {
 TEST(SoundSet, EmbeddedPiecesAreTheRenderedFiles) {
     for (int n = 1; n <= kSoundCount; ++n) {
         char name[32];
-        std::snprintf(name, sizeof name, "/sound%02d.%s", n, n <= 15 ? "wav" : "ogg");
+        std::snprintf(name, sizeof name, "/sound%02d.%s", n, IsMusicPiece(n) ? "ogg" : "wav");
         std::ifstream in(std::string(PELLORAN_SOUND_DIR) + name, std::ios::binary);
         const std::string rendered((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());

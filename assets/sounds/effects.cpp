@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "tools/synth/synth.h"
@@ -436,7 +437,7 @@ struct Effect {
     void (*make)(Mix&);
 };
 
-const Effect kEffects[15] = {
+const Effect kEffects[] = {
     {0.92, 2, {-15.0f}, Fall},          {1.25, 1, {-38.0f}, Bolt},
     {0.97, 1, {-15.0f}, EnemyGone},     {3.21, 2, {-13.0f, 9.0f}, Bottle},
     {1.84, 2, {-14.0f, 9.0f}, Flask},   {0.98, 2, {-15.0f}, BoltHit},
@@ -446,13 +447,15 @@ const Effect kEffects[15] = {
     {3.66, 2, {-15.0f, 9.0f}, SetDone}, {3.43, 2, {-15.0f}, TimedEventA},
     {6.86, 2, {-15.0f}, TimedEventB},
 };
+// One voice for each effect of assets/sound_list.h, whose count the build passes in.
+static_assert(std::size(kEffects) == PELLORAN_EFFECT_COUNT);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int n = argc == 3 ? std::atoi(argv[1]) : 0;
-    if (n < 1 || n > 15) {
-        std::fprintf(stderr, "usage: %s NUMBER(1-15) OUT.wav\n", argv[0]);
+    if (n < 1 || n > PELLORAN_EFFECT_COUNT) {
+        std::fprintf(stderr, "usage: %s NUMBER(1-%d) OUT.wav\n", argv[0], PELLORAN_EFFECT_COUNT);
         return 2;
     }
     const Effect& e = kEffects[n - 1];

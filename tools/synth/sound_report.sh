@@ -1,5 +1,5 @@
 #!/bin/sh
-# Listen-free report of the built sounds (build/sounds/sound01.wav .. sound22.ogg): length, peak
+# Listen-free report of the built sounds (build/sounds/soundNN.wav, .ogg): length, peak
 # and RMS of every piece (as decoded), and a spectrogram of every piece in REPORT_DIR.
 #   sound_report.sh BUILD_DIR [REPORT_DIR]            one build (REPORT_DIR: BUILD_DIR/sound-report)
 #   sound_report.sh OLD_BUILD NEW_BUILD [REPORT_DIR]  two builds side by side: per piece the old and
@@ -44,7 +44,7 @@ if [ -z "$new" ]; then
     done
     # All seven music pieces in one picture, one strip each.
     montage=""
-    for n in 16 17 18 19 20 21 22; do montage="$montage $out/sound$n.png"; done
+    for name in $(cd "$old/sounds" && ls sound*.ogg); do montage="$montage $out/${name%.*}.png"; done
     if command -v convert >/dev/null; then convert $montage -append "$out/music.png"; fi
 else
     printf '%-12s %19s %19s %19s  %s\n' piece "length_s old/new" "peak_dBFS old/new" \
