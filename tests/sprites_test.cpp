@@ -157,6 +157,33 @@ std::vector<int> EnclosedPixels(const Seen& s) {
     return enclosed;
 }
 
+// The counters of lettering (four-way runs of enclosed pixels, but for pinholes of fewer
+// than 4 where two strokes nearly meet) that open to the outside through the soft edge once
+// only the white core counts as the wall: one pixel of each.
+std::vector<int> CountersOpenPastTheCore(const Seen& s) {
+    const std::vector<bool> past_the_core = OpenToTheOutside(s, kCoreLuma);
+    std::vector<bool> walled(s.pixels.size(), false), seen(s.pixels.size(), false);
+    for (int at : EnclosedPixels(s)) walled[at] = true;
+    std::vector<int> open;
+    for (int first = 0; first < static_cast<int>(walled.size()); ++first) {
+        if (!walled[first] || seen[first]) continue;
+        std::vector<int> counter{first};
+        seen[first] = true;
+        for (size_t k = 0; k < counter.size(); ++k) {
+            const int x = counter[k] % s.width, y = counter[k] / s.width;
+            for (int next :
+                 {x > 0 ? counter[k] - 1 : -1, x + 1 < s.width ? counter[k] + 1 : -1,
+                  y > 0 ? counter[k] - s.width : -1, y + 1 < s.height ? counter[k] + s.width : -1})
+                if (next >= 0 && walled[next] && !seen[next]) {
+                    seen[next] = true;
+                    counter.push_back(next);
+                }
+        }
+        if (counter.size() >= 4 && past_the_core[first]) open.push_back(first);
+    }
+    return open;
+}
+
 // The screen's opaque pixels after `draw` ran on a black screen.
 std::vector<bool> InkOf(void (*draw)(const std::string&), const std::string& text) {
     ClearScreen(MakeRgb(0, 0, 0));
@@ -280,12 +307,23 @@ TEST_F(SpritesTest, GlyphsWithBowlsKeepThemClosed) {
     for (const char* c = bowls; *c; ++c) {
         const int number = *c <= '9' ? SPR_DIGIT_0 + (*c - '0') : SPR_LETTER_A + (*c - 'A');
         const Seen s = Look(number);
-        const std::vector<int> counters = EnclosedPixels(s);
-        EXPECT_GT(counters.size(), 0u) << "glyph " << *c;
-        const std::vector<bool> past_the_core = OpenToTheOutside(s, kCoreLuma);
-        const auto open = std::count_if(counters.begin(), counters.end(),
-                                        [&](int at) { return past_the_core[at]; });
-        EXPECT_EQ(open, 0) << "glyph " << *c << ": a counter opens through the soft edge";
+        EXPECT_GT(EnclosedPixels(s).size(), 0u) << "glyph " << *c;
+        for (int at : CountersOpenPastTheCore(s))
+            ADD_FAILURE() << "glyph " << *c << ": the counter at " << at % s.width << ","
+                          << at / s.width << " opens through the soft edge";
+    }
+}
+
+// The same holds for the bowls of the lettered words (the title's and GAME OVER's O).
+TEST_F(SpritesTest, WordsKeepTheirBowlsClosedByTheWhiteCoreToo) {
+    for (int number : kLettering) {
+        if (number < SPR_LEVEL_TEXT || number == SPR_MAKER_LOGO ||
+            (number >= SPR_LETTER_A && number <= SPR_LETTER_Z))
+            continue;  // the glyphs above; the logo is the maker's own mark
+        const Seen s = Look(number);
+        for (int at : CountersOpenPastTheCore(s))
+            ADD_FAILURE() << SpriteName(number) << ": the counter at " << at % s.width << ","
+                          << at / s.width << " opens through the soft edge";
     }
 }
 

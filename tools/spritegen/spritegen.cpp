@@ -588,13 +588,16 @@ void GTail(cairo_t* cr, int w, int h, const LetteringLayout& l) {
 
 // The lowest grey that reads as the stroke's white core rather than its soft edge.
 constexpr int kCoreGrey = 200;
+// The fewest pixels of a counter: fewer make a pinhole.
+constexpr int kLeastCounter = 4;
 
-// A glyph's counters (the transparent pixels its ink walls in) walled in by its white core
-// too, not only by its soft edge: where a thin join leaves the way out all grey, the fewest
-// (and of those the brightest) grey pixels across it turn white, so the bowl stays closed on
-// a ground as light as the edge. Found as the least cut between the counters and the
-// outside through the grey pixels (max-flow, each pixel split into an in and an out node);
-// transparent pixels cannot be cut, white ones already wall.
+// The counters of lettering (the transparent pixels its ink walls in, kLeastCounter pixels
+// or more, so that a pinhole where two strokes nearly meet is left alone) walled in by its
+// white core too, not only by its soft edge: where a thin join leaves the way out all
+// grey, the fewest (and of those the brightest) grey pixels across it turn white, so the bowl
+// stays closed on a ground as light as the edge. Found as the least cut between the counters
+// and the outside through the grey pixels (max-flow, each pixel split into an in and an out
+// node); transparent pixels cannot be cut, white ones already wall.
 void CountersWalledWhite(Picture& pic) {
     const int w = pic.width, h = pic.height, n = w * h;
     auto opaque = [&](int i) { return pic.Opaque(i % w, i / w); };
@@ -622,8 +625,21 @@ void CountersWalledWhite(Picture& pic) {
             if (!outside[j] && !opaque(j)) outside[j] = 1, todo.push_back(j);
         });
     }
+    // Each counter in turn, flooded; those of kLeastCounter pixels or more feed the flow.
+    std::vector<std::uint8_t> counter(n, 0), seen(n, 0);
     bool counters = false;
-    for (int i = 0; i < n; ++i) counters = counters || (!opaque(i) && !outside[i]);
+    for (int i = 0; i < n; ++i) {
+        if (opaque(i) || outside[i] || seen[i]) continue;
+        std::vector<int> one{i};
+        seen[i] = 1;
+        for (size_t k = 0; k < one.size(); ++k)
+            neighbours(one[k], [&](int j) {
+                if (!opaque(j) && !seen[j]) seen[j] = 1, one.push_back(j);
+            });
+        if (static_cast<int>(one.size()) < kLeastCounter) continue;
+        for (int j : one) counter[j] = 1;
+        counters = true;
+    }
     if (!counters) return;
     // The flow network: node 2i is pixel i's in side, 2i + 1 its out side; then the source
     // (every counter pixel) and the sink (every outside pixel).
@@ -645,7 +661,8 @@ void CountersWalledWhite(Picture& pic) {
         if (opaque(i) && grey >= kCoreGrey) continue;  // a wall already
         link(2 * i, 2 * i + 1, opaque(i) ? 1000 + 255 - grey : kEndless);
         neighbours(i, [&](int j) { link(2 * i + 1, 2 * j, kEndless); });
-        if (!opaque(i)) link(outside[i] ? 2 * i + 1 : source, outside[i] ? sink : 2 * i, kEndless);
+        if (outside[i]) link(2 * i + 1, sink, kEndless);
+        if (counter[i]) link(source, 2 * i, kEndless);
     }
     std::vector<int> via(2 * n + 2);
     auto reach = [&] {
@@ -661,20 +678,21 @@ void CountersWalledWhite(Picture& pic) {
         return via[sink] != -1;
     };
     while (reach()) {
-        int least = kEndless;
+        int pushed = kEndless;
         for (int v = sink; v != source; v = edges[via[v] ^ 1].to)
-            least = std::min(least, edges[via[v]].left);
+            pushed = std::min(pushed, edges[via[v]].left);
         for (int v = sink; v != source; v = edges[via[v] ^ 1].to) {
-            edges[via[v]].left -= least;
-            edges[via[v] ^ 1].left += least;
+            edges[via[v]].left -= pushed;
+            edges[via[v] ^ 1].left += pushed;
         }
     }
-    // The cut: pixels whose in side the source still reaches and whose out side it does not.
-    for (int i = 0; i < n; ++i)
-        if (opaque(i) && via[2 * i] != -1 && via[2 * i + 1] == -1) {
-            std::uint8_t* p = pic.At(i % w, i / w);
+    // The cut: grey pixels whose in side the source still reaches and whose out side it
+    // does not (a white pixel has no out side).
+    for (int i = 0; i < n; ++i) {
+        std::uint8_t* p = pic.At(i % w, i / w);
+        if (opaque(i) && p[0] < kCoreGrey && via[2 * i] != -1 && via[2 * i + 1] == -1)
             p[0] = p[1] = p[2] = 255;
-        }
+    }
 }
 
 // A glyph: one cap height for all; its width filled; 7, 9, G, J and Y with tails that reach
@@ -764,6 +782,7 @@ Picture LetteringSprite(const Font& font, const std::string& text, int w, int h,
         FitAcross(t, inset + kEdge, bw - 2 * kEdge, l);
     }
     Picture pic = LaidOut(t, l, w, h);
+    CountersWalledWhite(pic);
     cairo_path_destroy(t.path);
     return pic;
 }
