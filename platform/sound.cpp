@@ -136,6 +136,7 @@ class MusicAhead {
             pieces_.pop_front();
         if (running_) return;
         if (thread_.joinable()) thread_.join();  // it has left its loop already
+        ShareHeapUnderAddressLimit();
         try {
             thread_ = std::thread([this] { DecodeQueued(); });
             running_ = true;
@@ -412,6 +413,7 @@ void FreeAllSoundsNow() {
 
 void StartSoundOutput() {
     if (output_open) return;
+    ShareHeapUnderAddressLimit();  // the device's thread mixes
     output_open = CurrentDevice().OpenAudio(TheMixer());
 }
 

@@ -2,9 +2,11 @@
 // several cores at once.
 #include "platform/sound_loading.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -193,18 +195,20 @@ bool RoomFor(std::size_t bytes) {
 }
 
 // What one more worker thread takes besides its decoder: its stack, and the heap the C library
-// may reserve for a new thread's allocations (64 MiB on 64-bit systems).
+// may reserve for a new thread's allocations (64 MiB on 64-bit systems) unless the threads
+// share one.
 std::size_t WorkerRoom() {
-    static const std::size_t room = [] {
-        std::size_t stack = 8 << 20;
+    static const std::size_t stack = [] {
+        std::size_t size = 8 << 20;
         pthread_attr_t attributes;
         if (pthread_getattr_default_np(&attributes) == 0) {
-            pthread_attr_getstacksize(&attributes, &stack);
+            pthread_attr_getstacksize(&attributes, &size);
             pthread_attr_destroy(&attributes);
         }
-        return stack + (std::size_t{64} << 20) + kDecoderRoom;
+        return size;
     }();
-    return room;
+    const std::size_t heap = ShareHeapUnderAddressLimit() ? 0 : std::size_t{64} << 20;
+    return stack + heap + kDecoderRoom;
 }
 
 // A range shorter than about a second and a half costs more to open and seek than it saves.
@@ -386,6 +390,15 @@ unsigned DecodeWorkers(unsigned asked, std::size_t frames) {
 }
 
 }  // namespace
+
+bool ShareHeapUnderAddressLimit() {
+    static std::atomic<bool> shared{false};
+    if (shared) return true;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+    if (mallopt(M_ARENA_MAX, 1) == 1) shared = true;
+    return shared;
+}
 
 bool DecodeOgg(const std::uint8_t* data, std::size_t size, SoundData& out, std::size_t max_bytes,
                unsigned workers, const std::atomic<bool>* stop) {

@@ -19,6 +19,15 @@ bool ParseWave(const std::uint8_t* data, std::size_t size, SoundData& out);
 std::shared_ptr<const SoundData> LoadWave(const std::uint8_t* data, std::size_t size,
                                           const std::shared_ptr<const SoundData>& held);
 
+// The first allocation of a new thread has the C library set up a heap of its own for it,
+// which reserves 64 MiB of address space for the rest of the process's life (a thread that
+// comes later takes it over). Under an address-space limit that is room a music piece needs,
+// so from then on every thread allocates from the main heap; without a limit each keeps its
+// own, so that the decoders on every core do not wait on one another. Called before the sound
+// facility starts a thread (the decoders, the decode ahead, the sound output); true once the
+// threads share one heap.
+bool ShareHeapUnderAddressLimit();
+
 // Decodes a whole Ogg Vorbis stream of exactly size bytes, at most max_bytes of samples, with
 // the same samples as one pass from start to end. A seekable single-link stream is cut into
 // ranges decoded side by side by up to `workers` threads (0: one per core, at most 16), all

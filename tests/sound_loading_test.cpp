@@ -4,6 +4,8 @@
 // loading the pieces again and again holds no more memory than the pieces need plus the one
 // being decoded; and a reload of the same bytes keeps its samples while other bytes replace them.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -399,6 +401,56 @@ TEST(MixerMemory, ABlockMixedShortOfMemoryNeverThrows) {
     if (kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address limit";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(MixShortOfMemory(), ::testing::ExitedWithCode(0), "");
+}
+
+// In a fresh process (see LoadUnderLimits) on one core, as the game meets it: under an address
+// limit, the title's piece decoded ahead from the start and loaded; then the rest of the game's
+// memory taken (window, screen, sprites, the sound output: here one reservation), leaving room
+// for stage 1's samples and 48 MiB more; then stage 1's piece decoded ahead and loaded. A decode
+// ahead must not keep the room its load needs: a heap of its own for the decoding thread (the C
+// library reserves 64 MiB for one, for the rest of the process's life) would.
+void LoadTwoPiecesDecodedAheadUnderLimit() {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(3);
+    const int pieces[] = {SND_TITLE_MUSIC, SND_STAGE1_MUSIC};
+    std::size_t samples[2] = {}, bytes = 0;
+    for (int i = 0; i < 2; ++i) {
+        SoundData measured;
+        if (!MeasureOgg(SoundPieceData(pieces[i]), SoundPieceSize(pieces[i]), measured)) _exit(3);
+        samples[i] = measured.SampleCount();
+        bytes += 2 * samples[i];
+    }
+    InitSound();
+    EnableOggDecoder();
+    // Room enough at the start for the C library to set up a heap for a new thread.
+    const std::size_t room = bytes + (std::size_t{100} << 20);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(StatusBytes("VmSize")) + room;
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    std::string faults;
+    for (int i = 0; i < 2; ++i) {
+        const int n = pieces[i];
+        if (i == 1 && mmap(nullptr, room - bytes - (std::size_t{48} << 20), PROT_NONE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0) == MAP_FAILED)
+            _exit(3);
+        PrepareMusic(SoundPieceData(n), SoundPieceSize(n), i == 0);
+        const int ahead = AwaitPreparedMusic(SoundPieceData(n), SoundPieceSize(n));
+        LoadSoundFromMemory(n, SoundPieceData(n), SoundPieceSize(n), 2);
+        const auto loaded = SoundSamples(n);
+        if (ahead != 1) faults += "music " + std::to_string(n) + " did not decode ahead; ";
+        if (!loaded || loaded->samples.size() != samples[i])
+            faults += "music " + std::to_string(n) + " did not load; ";
+    }
+    std::fprintf(stderr, "%s(%lld MiB in use)\n", faults.c_str(), StatusBytes("VmSize") >> 20);
+    _exit(faults.empty() ? 0 : 1);
+}
+
+TEST(MusicAhead, UnderAnAddressLimitTheDecodeAheadLeavesRoomForItsLoad) {
+    if (kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address limit";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LoadTwoPiecesDecodedAheadUnderLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SoundReload, TheSameBytesKeepTheirSamplesAndOtherBytesReplaceThem) {
