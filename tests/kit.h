@@ -15,6 +15,9 @@
 //   progress would enter it (the runner's --stage).
 // - In-process helpers: the screen and sprites brought up, the sounds and draws of one step,
 //   sprites named in failure messages, and small file helpers for the hiscore tests.
+//
+// It includes neither state list, so editing one rebuilds only the tests that read the state;
+// the checks of a stage's set-up against its random draws are in tests/kit_stages.h.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -31,10 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
 #include "platform/trace.h"
-#include "shell/game_state.h"
-#include "stages/stage_state.h"
 
 // ---- The clean slate (tests/kit.cpp) ------------------------------------------------------
 
@@ -332,42 +332,6 @@ inline std::string Lines(const std::vector<std::string>& lines) {
     std::string joined;
     for (const std::string& line : lines) joined += line + "\n";
     return joined;
-}
-
-// Draws from the generator what every stage's set-up draws first and checks the stored values:
-// the enemies' costume (drawn again while it names ChosenCharacter's own), then the frames of
-// the three timed events.
-inline void ExpectCostumeAndTimedEventsDrawn() {
-    int roll;
-    do roll = RandomBetween(10, 1);
-    while ((roll == 10 ? 1 : roll + 1) == ChosenCharacter);
-    ASSERT_EQ(EnemyCostumeRoll, roll);
-    for (int i = 1; i <= kTimedEvents; ++i)
-        ASSERT_EQ(TimedEventFrame[i], RandomBetween(5500, 500)) << "timed event " << i;
-}
-
-// Draws from the generator what the set-up drew for the five bottles, then the five bonus
-// items with each one's appear frame right after its place, and checks the stored values.
-inline void ExpectPickupsPlacedOutsideWallBand() {
-    const auto place = [](std::int32_t& x, std::int32_t& y) {
-        do {
-            x = RandomBetween(700, 100);
-            y = RandomBetween(450, 100);
-        } while (y > 198 && y < 290);
-    };
-    for (int k = 1; k <= 5; ++k) {
-        std::int32_t x, y;
-        place(x, y);
-        ASSERT_EQ(BottleX[k], x) << "bottle " << k;
-        ASSERT_EQ(BottleY[k], y) << "bottle " << k;
-    }
-    for (int k = 1; k <= 5; ++k) {
-        std::int32_t x, y;
-        place(x, y);
-        ASSERT_EQ(BonusX[k], x) << "bonus item " << k;
-        ASSERT_EQ(BonusY[k], y) << "bonus item " << k;
-        ASSERT_EQ(BonusAppearFrame[k], RandomBetween(5500, 500)) << "bonus item " << k;
-    }
 }
 
 // ---- Files ----------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "platform/window.h"
 #include "shell/game_state.h"
 #include "shell/program.h"
+#include "stages/stage_state.h"
 #include "tests/kit.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "stages/engine.h"
 #include "stages/stage1.h"
 #include "tests/kit.h"
+#include "tests/kit_stages.h"
 
 namespace {
 

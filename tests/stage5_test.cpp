@@ -9,6 +9,7 @@
 #include "stages/engine.h"
 #include "stages/stage5.h"
 #include "tests/kit.h"
+#include "tests/kit_stages.h"
 
 namespace {
 
