@@ -3,21 +3,11 @@
 // ends a cut voice, and the volume scale.
 #include "platform/mixer.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <new>
-
-void PrepareSampleMemory(void* at, std::size_t bytes) {
-    constexpr std::uintptr_t kLargePage = 2 << 20;
-    if (bytes < 4 * kLargePage) return;
-    const auto start = (reinterpret_cast<std::uintptr_t>(at) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(at) + bytes) & ~(kLargePage - 1);
-    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-}
 
 namespace {
 

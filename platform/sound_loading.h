@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/mixer.h"
+#include "platform/sound_data.h"
 
 // The WAVE images taken: 1 to 8 channels at 1 to 384000 frames a second.
 inline constexpr std::uint32_t kMostWaveRate = 384000;
