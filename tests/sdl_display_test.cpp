@@ -31,8 +31,9 @@ TEST(SdlDisplay, ARefusingServersWordsBecomeOneLineOfPlainText) {
 // start that fails gives.
 TEST(SdlDisplay, OnlyTheDisplaysNamedAreTriedAndXOnlyWhereItLetsTheGameIn) {
     using Kind = X11Answer::Kind;
-    const X11Answer lets_in{Kind::kLetsIn, ""}, silent{Kind::kNoAnswer, ""},
-        refuses{Kind::kRefuses, "Authorization required"}, refuses_mute{Kind::kRefuses, ""};
+    const X11Answer lets_in{Kind::kLetsIn, "", nullptr}, silent{Kind::kNoAnswer, "", nullptr},
+        refuses{Kind::kRefuses, "Authorization required", nullptr},
+        refuses_mute{Kind::kRefuses, "", nullptr};
     const struct {
         DisplayEnvironment environment;
         X11Answer x;

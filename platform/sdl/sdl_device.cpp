@@ -65,7 +65,7 @@ class Sdl final : public Device {
         // fail, so that Xlib's handler ends the game with its sound stopped, not the signal.
         std::signal(SIGPIPE, SIG_IGN);
         // Only the displays the environment names are tried (see video_drivers.h), and X only
-        // where it lets the game in.
+        // where it lets the game in; the question's connection stays open until SDL's is made.
         const DisplayEnvironment environment = DisplayEnvironmentNow();
         const X11Answer x =
             environment.driver_named || environment.display.empty() ? X11Answer{} : AskX11Server();

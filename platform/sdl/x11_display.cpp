@@ -114,7 +114,7 @@ X11Answer AskX11Server() {
     dup2(saved, 2);
     close(saved);
     if (display) {
-        XCloseDisplay(display);
+        answer.connection.reset(display, [](void* open) { XCloseDisplay(Dpy(open)); });
         close(words);
         return answer;
     }

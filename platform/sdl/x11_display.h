@@ -5,6 +5,7 @@
 #include <SDL_video.h>
 
 #include <bitset>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,10 @@ struct X11Answer {
     enum class Kind { kLetsIn, kRefuses, kNoAnswer };
     Kind kind = Kind::kLetsIn;
     std::string reason;  // a refusing server's words, as one line of plain text
+    // The question's connection, closed with the last copy of the answer. An X server resets
+    // when its last client leaves, and one started with -terminate ends: the connection is to
+    // stay until SDL has its own.
+    std::shared_ptr<void> connection;
 };
 X11Answer AskX11Server();
 // The words a server sent, as one line of printable ASCII: line breaks and other control bytes

@@ -1,0 +1,50 @@
+#!/bin/bash
+# The real game as the only client of an X server started with -terminate, which ends when its
+# last client leaves (as some kiosk and container set-ups run one). The game's first question
+# to the server keeps its connection until SDL has its own, so the server stays and the game
+# comes up; it ends with status 0 when its window is closed. No other client connects before
+# the game is past its start (its data folder made). Skipped (77) where Xvfb or the
+# close-window tool is missing.
+# usage: only_client_xvfb.sh PELLORAN CLOSE_WINDOW
+game=$1
+closer=$2
+source "$(dirname "$0")/xvfb_setup.sh"
+Xvfb -displayfd 1 -terminate -screen 0 1024x768x24 -nolisten tcp > "$data/display" \
+    2> "$data/xvfb.txt" &
+xvfb_server=$!
+for _ in $(seq 200); do
+    number=$(head -1 "$data/display" 2> /dev/null)
+    [ -n "$number" ] && break
+    kill -0 $xvfb_server 2> /dev/null || break
+    sleep 0.1
+done
+[ -n "$number" ] || { echo "Xvfb did not start: $(head -1 "$data/xvfb.txt")"; exit 1; }
+export DISPLAY=:$number
+"$game" 2> "$data/game.txt" & pid=$!
+for _ in $(seq 200); do
+    [ -d "$data/pelloran" ] && break
+    kill -0 $pid 2> /dev/null || break
+    sleep 0.1
+done
+if [ ! -d "$data/pelloran" ]; then
+    echo "the game did not start: $(cat "$data/game.txt")"
+    kill $pid 2> /dev/null
+    wait $pid
+    exit 1
+fi
+closed=
+for _ in $(seq 200); do
+    "$closer" " Pelloran v1.1" 2> /dev/null && { closed=1; break; }
+    kill -0 $pid 2> /dev/null || break
+    sleep 0.1
+done
+if [ -z "$closed" ]; then
+    echo "the game's window could not be closed: $(cat "$data/game.txt")"
+    kill $pid 2> /dev/null
+    wait $pid
+    exit 1
+fi
+wait $pid
+status=$?
+echo "the game, the server's only client, came up and ended with status $status"
+exit $status
