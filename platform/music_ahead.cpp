@@ -109,6 +109,7 @@ class MusicAhead {
             // Not waited for either: the stop reaches the thread when it next runs.
             piece->stop = true;
             pieces_.erase(std::find(pieces_.begin(), pieces_.end(), piece));
+            given_up_ = piece;
             return nullptr;
         }
         changed_.wait(lock, done);
@@ -130,6 +131,16 @@ class MusicAhead {
         return piece->samples ? 1 : 0;
     }
 
+    // Waits until a decode given up by a load has let go of its samples; false when there was
+    // none to wait for.
+    bool AwaitGivenUp() {
+        std::unique_lock lock(mutex_);
+        const std::shared_ptr<Piece> piece = std::move(given_up_);
+        if (!piece || piece->state == State::Done) return false;
+        changed_.wait(lock, [&] { return piece->state == State::Done; });
+        return true;
+    }
+
     // Drops every piece, with the one under way stopped.
     void Clear() {
         std::unique_lock lock(mutex_);
@@ -137,6 +148,7 @@ class MusicAhead {
         for (const auto& piece : pieces_) piece->stop = true;
         changed_.wait(lock, [&] { return pieces_.empty() || !running_; });
         pieces_.clear();
+        given_up_.reset();
         lock.unlock();
         if (thread_.joinable()) thread_.join();
     }
@@ -204,6 +216,7 @@ class MusicAhead {
     std::deque<std::shared_ptr<Piece>> pieces_;
     std::thread thread_;
     bool running_ = false;
+    std::shared_ptr<Piece> given_up_;  // the last decode a load gave up
 };
 
 MusicAhead& Ahead() {
@@ -224,6 +237,10 @@ std::shared_ptr<const SoundData> TakeMusicAhead(const std::uint8_t* data, std::s
 
 int AwaitMusicAhead(const std::uint8_t* data, std::size_t size) {
     return Ahead().Await(data, size);
+}
+
+bool AwaitGivenUpMusicAhead() {
+    return Ahead().AwaitGivenUp();
 }
 
 void ClearMusicAhead() {

@@ -34,6 +34,10 @@ void QueueMusicAhead(const std::uint8_t* data, std::size_t size, bool soon);
 // the load decodes the piece itself.
 std::shared_ptr<const SoundData> TakeMusicAhead(const std::uint8_t* data, std::size_t size,
                                                 std::shared_ptr<const PieceBytes>& bytes);
+// Waits until the decode a load last gave up (see TakeMusicAhead), told to stop, has let go of
+// the samples it was writing: a load that found no memory for its own then tries once more.
+// False when no such decode was still under way.
+bool AwaitGivenUpMusicAhead();
 // -1 when the bytes are not queued, else, once their decode is done, 1 when it gave samples
 // and 0 when it failed.
 int AwaitMusicAhead(const std::uint8_t* data, std::size_t size);

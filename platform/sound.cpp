@@ -105,7 +105,11 @@ std::shared_ptr<const SoundData> LoadedSamples(const std::uint8_t* bytes, std::s
     }
     // Decoded ahead; one that failed there is tried again here.
     if (auto ahead = TakeMusicAhead(bytes, size, ogg)) return ahead;
-    if (!DecodeOgg(bytes, size, *sound)) return nullptr;
+    // A decode ahead given up just now may still hold the room its samples take: once it has
+    // let go of it, the load tries again.
+    if (!DecodeOgg(bytes, size, *sound) &&
+        (!AwaitGivenUpMusicAhead() || !DecodeOgg(bytes, size, *sound)))
+        return nullptr;
     ogg = std::make_shared<const PieceBytes>(bytes, size);
     return sound;
 }

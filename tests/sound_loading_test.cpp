@@ -453,6 +453,41 @@ TEST(MusicAhead, UnderAnAddressLimitTheDecodeAheadLeavesRoomForItsLoad) {
     EXPECT_EXIT(LoadTwoPiecesDecodedAheadUnderLimit(), ::testing::ExitedWithCode(0), "");
 }
 
+// In a fresh process on one core, under an address limit with room for stage 1's samples once
+// and some 24 MiB more: the piece queued to decode ahead at low priority, and loaded once that
+// decode has taken the room for its samples but is far from done. The load gives the decode up
+// and decodes the piece itself, in the room the given-up decode lets go of.
+void LoadGivingUpADecodeAheadUnderLimit() {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(3);
+    const int n = SND_STAGE1_MUSIC;
+    SoundData measured;
+    if (!MeasureOgg(SoundPieceData(n), SoundPieceSize(n), measured)) _exit(3);
+    const std::size_t bytes = 2 * measured.SampleCount();
+    InitSound();
+    EnableOggDecoder();
+    const long long start = StatusBytes("VmSize");
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(start) + bytes + (std::size_t{24} << 20);
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    PrepareMusic(SoundPieceData(n), SoundPieceSize(n));
+    for (int wait = 0; StatusBytes("VmSize") < start + static_cast<long long>(bytes); ++wait) {
+        if (wait == 5000) _exit(3);  // the decode ahead never began
+        usleep(1000);
+    }
+    LoadSoundFromMemory(n, SoundPieceData(n), SoundPieceSize(n), 2);
+    const auto loaded = SoundSamples(n);
+    _exit(loaded && loaded->samples.size() == measured.SampleCount() ? 0 : 1);
+}
+
+TEST(MusicAhead, ALoadThatGivesUpADecodeAheadFindsTheRoomThatDecodeTook) {
+    if (kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address limit";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LoadGivingUpADecodeAheadUnderLimit(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(SoundReload, TheSameBytesKeepTheirSamplesAndOtherBytesReplaceThem) {
     InitSound();
     EnableOggDecoder();
