@@ -34,7 +34,9 @@ const Routine kStages[6] = {Routine::RunStage1, Routine::RunStage1, Routine::Run
                             Routine::RunStage3, Routine::RunStage4, Routine::RunStage5};
 
 // Runs the stage on the headless device with the script; every trace line goes to `sink`.
-void RunStageHeadless(int stage, const std::string& script, bool with_draws, TraceSink sink) {
+// Returns the processor seconds of the way into the stage through the ones before it, which
+// the stage's own time leaves out.
+double RunStageHeadless(int stage, const std::string& script, bool with_draws, TraceSink sink) {
     std::vector<ScriptStep> steps;
     std::string error;
     ParseScript(script, steps, error);
@@ -43,12 +45,15 @@ void RunStageHeadless(int stage, const std::string& script, bool with_draws, Tra
     SetDataDirectory(data_dir);
     HeadlessDevice device(std::move(steps), 1);
     InstallDevice(&device);
+    double entry_seconds = 0;
     try {
         StartProgram();
         BringUpLikeTitleMenu();
         // As the runner's --stage enters it: the way in untraced, the generator fresh.
+        const double entry_start = ThreadSeconds();
         EnterStageAsGameInProgress(stage);
         ReseedRandom(1);
+        entry_seconds = ThreadSeconds() - entry_start;
         SetTraceSink(std::move(sink), with_draws);
         RunScreens(kStages[stage]);
     } catch (const ProgramEnded&) {
@@ -56,6 +61,7 @@ void RunStageHeadless(int stage, const std::string& script, bool with_draws, Tra
     SetTraceSink({}, false);
     InstallDevice(nullptr);
     if (data_dir != "/tmp") std::filesystem::remove_all(data_dir);
+    return entry_seconds;
 }
 
 // A whole stage without --draws; "copies" is the time of one frame in frame copies, so 0.35
@@ -64,11 +70,12 @@ void BM_WholeStageHeadless(benchmark::State& state) {
     const int stage = static_cast<int>(state.range(0));
     const std::string script = std::to_string(kStageFrames) + "\n";
     long lines = 0;
+    double entries = 0;
     const double start = ThreadSeconds();
     for (auto _ : state)
-        RunStageHeadless(stage, script, false, [&](const std::string&) { ++lines; });
+        entries += RunStageHeadless(stage, script, false, [&](const std::string&) { ++lines; });
     benchmark::DoNotOptimize(lines);
-    ReportCopies(state, start, kStageFrames);
+    ReportCopies(state, start + entries, kStageFrames);
 }
 BENCHMARK(BM_WholeStageHeadless)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
