@@ -296,19 +296,30 @@ FineMask Across(const FineMask& m, int r) {
     return out;
 }
 
-// Grows the ink by a disc of radius r subpixels: the even weight of every stroke.
+// Grows the ink by a disc of radius r subpixels: the even weight of every stroke. Row by row
+// of the disc, a subpixel takes ink when the row that far away holds ink within the disc's
+// half-width there (counted from each row's running sums).
 FineMask Grown(const FineMask& m, double r) {
     FineMask out = m;
     const int k = static_cast<int>(std::ceil(r));
+    const int w = m.w;
+    std::vector<int> before(static_cast<size_t>(w + 1) * m.h, 0);  // ink left of x, per row
     for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x) {
-            if (m.on[y * m.w + x]) continue;
-            bool any = false;
-            for (int dy = -k; dy <= k && !any; ++dy)
-                for (int dx = -k; dx <= k && !any; ++dx)
-                    any = dx * dx + dy * dy <= r * r && m.At(x + dx, y + dy);
-            out.on[y * m.w + x] = any;
+        for (int x = 0; x < w; ++x)
+            before[y * (w + 1) + x + 1] = before[y * (w + 1) + x] + m.on[y * w + x];
+    for (int dy = -k; dy <= k; ++dy) {
+        if (dy * dy > r * r) continue;
+        int reach = 0;
+        while (reach < k && (reach + 1) * (reach + 1) + dy * dy <= r * r) ++reach;
+        for (int y = std::max(0, -dy); y < std::min(m.h, m.h - dy); ++y) {
+            const int* row = &before[(y + dy) * (w + 1)];
+            for (int x = 0; x < w; ++x) {
+                if (out.on[y * w + x]) continue;
+                const int a = std::max(0, x - reach), b = std::min(w - 1, x + reach);
+                if (row[b + 1] > row[a]) out.on[y * w + x] = 1;
+            }
         }
+    }
     return out;
 }
 
