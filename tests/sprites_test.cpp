@@ -194,6 +194,31 @@ std::vector<bool> InkOf(void (*draw)(const std::string&), const std::string& tex
     return ink;
 }
 
+// The 8-connected pieces of a picture's ink.
+int InkPieces(const Seen& s) {
+    std::vector<bool> seen(s.pixels.size(), false);
+    int pieces = 0;
+    for (int start = 0; start < static_cast<int>(s.pixels.size()); ++start) {
+        if (seen[start] || !s.pixels[start].Opaque()) continue;
+        ++pieces;
+        std::vector<int> todo{start};
+        seen[start] = true;
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = at % s.width + dx, y = at / s.width + dy;
+                    if (x < 0 || y < 0 || x >= s.width || y >= s.height) continue;
+                    if (seen[y * s.width + x] || !s.At(x, y).Opaque()) continue;
+                    seen[y * s.width + x] = true;
+                    todo.push_back(y * s.width + x);
+                }
+        }
+    }
+    return pieces;
+}
+
 // The places where a run's screens drew a sprite: the distinct (x, y) of its draws.
 std::set<std::pair<int, int>> DrawnAt(const HeadlessRun& run, int sprite) {
     std::set<std::pair<int, int>> at;
@@ -544,11 +569,11 @@ TEST_F(SpritesTest, PicturesFillTheirBoxes) {
 
 // One hand letters every word, at the face's own proportions and spacing as PLAY shows
 // them, never broadened or spaced out to fill a wide box: the capitals' letter width (ink
-// columns per letter over the cap height) stays within 0.8 to 1.2 of PLAY's, and no word
-// leaves more than a tenth of its height empty between two letters. Each word stands in its
-// box where its screen needs it, at the places the screens and stages draw it in a run: the
-// title menu's words start at one x, the left edge of their boxes; LEVEL stands a word space
-// (10 to 26 px) before the stage's digit; PAUSE, drawn over both, keeps 10 px clear of it.
+// columns per letter over the cap height) stays within 0.8 to 1.2 of PLAY's, no two of them
+// touch, and no word leaves more than a tenth of its height empty between two letters. Each word
+// stands in its box where its screen needs it, at the places the screens and stages draw it in a
+// run: the title menu's words start at one x, the left edge of their boxes; LEVEL stands a word
+// space (10 to 26 px) before the stage's digit; PAUSE, drawn over both, keeps 10 px clear of it.
 TEST_F(SpritesTest, WordsKeepTheFacesProportionsAndStandWhereTheirScreensNeedThem) {
     const struct {
         int number;
@@ -570,10 +595,14 @@ TEST_F(SpritesTest, WordsKeepTheFacesProportionsAndStandWhereTheirScreensNeedThe
     };
     const double play = MeasureWord(Look(SPR_PLAY_TEXT), "PLAY").letter_width;
     for (const auto& word : words) {
-        const WordInk ink = MeasureWord(Look(word.number), word.text);
+        const Seen seen = Look(word.number);
+        const WordInk ink = MeasureWord(seen, word.text);
         if (word.capitals) {
             EXPECT_GE(ink.letter_width, 0.8 * play) << word.text << " squeezed";
             EXPECT_LE(ink.letter_width, 1.2 * play) << word.text << " broadened";
+            const std::string text = word.text;
+            EXPECT_GE(InkPieces(seen), text.size() - std::count(text.begin(), text.end(), ' '))
+                << word.text << ": two letters touch";
         }
         EXPECT_LE(ink.spacing, 0.1) << word.text << " spaced out";
     }

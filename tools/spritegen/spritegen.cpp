@@ -173,24 +173,43 @@ struct TextPath {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-// `tracking` widens the gap after every character (the game's texts are ASCII).
+// `tracking` widens the gap after every character (the game's texts are ASCII), and `apart`,
+// when given (a value for each character), the gap after each character further.
 // cairo drops glyphs that fall far outside the target, so the scratch target holds them all.
-TextPath OutlineOf(const Font& font, const std::string& text, double tracking = 0) {
+// `letters`, when given, receives each character's own outline, with the ink box of the whole.
+TextPath OutlineOf(const Font& font, const std::string& text, double tracking = 0,
+                   const std::vector<double>* apart = nullptr,
+                   std::vector<TextPath>* letters = nullptr) {
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 4096, 256);
     cairo_t* cr = cairo_create(scratch);
+    cairo_t* one_cr = cairo_create(scratch);
     UseFont(cr, font, 100);
+    UseFont(one_cr, font, 100);
     double pen = 40;
-    for (char c : text) {
-        const char one[2] = {c, 0};
+    std::vector<cairo_path_t*> each;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char one[2] = {text[i], 0};
         cairo_move_to(cr, pen, 160);
         cairo_text_path(cr, one);
+        if (letters != nullptr) {
+            cairo_new_path(one_cr);
+            cairo_move_to(one_cr, pen, 160);
+            cairo_text_path(one_cr, one);
+            each.push_back(cairo_copy_path(one_cr));
+        }
         cairo_text_extents_t e;
         cairo_text_extents(cr, one, &e);
-        pen += e.x_advance + tracking;
+        pen += e.x_advance + tracking + (apart != nullptr ? (*apart)[i] : 0);
     }
     TextPath out;
     cairo_fill_extents(cr, &out.x0, &out.y0, &out.x1, &out.y1);
     out.path = cairo_copy_path(cr);
+    for (cairo_path_t* path : each) {
+        TextPath letter = out;
+        letter.path = path;
+        letters->push_back(letter);
+    }
+    cairo_destroy(one_cr);
     cairo_destroy(cr);
     cairo_surface_destroy(scratch);
     return out;
@@ -766,36 +785,112 @@ Picture GlyphSprite(const Font& font, char glyph, int w, int h, double box_w, do
 // capitals set in a row want.
 constexpr double kWordTracking = 4;
 
+// The 8-connected pieces of a picture's opaque pixels.
+int InkPieces(const Picture& pic) {
+    const int w = pic.width, h = pic.height;
+    std::vector<std::uint8_t> seen(static_cast<size_t>(w) * h, 0);
+    int pieces = 0;
+    for (int start = 0; start < w * h; ++start) {
+        if (seen[start] || !pic.Opaque(start % w, start / w)) continue;
+        ++pieces;
+        std::vector<int> todo{start};
+        seen[start] = 1;
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = at % w + dx, y = at / w + dy;
+                    if (x < 0 || y < 0 || x >= w || y >= h || seen[y * w + x] || !pic.Opaque(x, y))
+                        continue;
+                    seen[y * w + x] = 1;
+                    todo.push_back(y * w + x);
+                }
+        }
+    }
+    return pieces;
+}
+
+// Whether two letters laid out by `l` into a sprite h pixels high touch: their ink together
+// makes fewer pieces than apart. They are laid out in a strip just wide enough for the two,
+// moved across by whole pixels so that their pixels come out as in the word.
+bool LettersTouch(const TextPath& a, const TextPath& b, const LetteringLayout& l, int h) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_append_path(cr, a.path);
+    cairo_append_path(cr, b.path);
+    TextPath both = a;
+    both.path = cairo_copy_path(cr);
+    AppendMapped(cr, both, l, 1);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    const int from = static_cast<int>(std::floor(x0)) - 2;
+    const int w = static_cast<int>(std::ceil(x1)) - from + 3;
+    LetteringLayout strip = l;
+    strip.left -= from;
+    const bool touch = InkPieces(LaidOut(both, strip, w, h)) <
+                       InkPieces(LaidOut(a, strip, w, h)) + InkPieces(LaidOut(b, strip, w, h));
+    cairo_path_destroy(both.path);
+    return touch;
+}
+
+// Two capitals that the face's own advance lets touch are moved apart by this many units (at
+// size 100; a fifth of a pixel or so at the words' sizes) at a time until they part.
+constexpr double kApartStep = 1;
+constexpr int kApartRounds = 16;
+
+bool Capital(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 // Where a word stands across its box when the box is wider than the word.
 enum class Placement { kLeft, kCentre, kRight };
 
 // A word in its box: as tall as the box less `inset` (or its first `box_w` x `box_h`
 // pixels), at the face's own proportions and spacing, placed across the box as its screen
 // needs it: at the left edge, in the middle or at the right edge. A box narrower than the
-// word narrows it.
+// word narrows it. Where two capitals side by side would touch, the later ones move right
+// until they part, as a letterer spaces them; the lower case keeps the face's joins.
 Picture LetteringSprite(const Font& font, const std::string& text, int w, int h, double inset,
                         double box_w = 0, double box_h = 0, Placement at = Placement::kLeft) {
     if (text.size() == 1) return GlyphSprite(font, text[0], w, h, box_w, box_h);
-    TextPath t = OutlineOf(font, text, kWordTracking);
     const double bw = (box_w > 0 ? box_w : w) - 2 * inset;
     const double bh = (box_h > 0 ? box_h : h) - 2 * inset;
-    LetteringLayout l;
-    l.top = inset + kEdge;
-    l.sy = (bh - 2 * kEdge) / (t.y1 - t.y0);
-    l.sx = l.sy;
-    const double room = bw - 2 * kEdge - (t.x1 - t.x0) * l.sy;
-    if (room >= 0) {
-        const double shift = at == Placement::kLeft     ? 0
-                             : at == Placement::kCentre ? std::round(room / 2)
-                                                        : std::floor(room);
-        l.left = inset + kEdge + shift;
-    } else {
-        FitAcross(t, inset + kEdge, bw - 2 * kEdge, l);
+    std::vector<double> apart(text.size(), 0);
+    for (int round = 0;; ++round) {
+        std::vector<TextPath> letters;
+        TextPath t = OutlineOf(font, text, kWordTracking, &apart, &letters);
+        LetteringLayout l;
+        l.top = inset + kEdge;
+        l.sy = (bh - 2 * kEdge) / (t.y1 - t.y0);
+        l.sx = l.sy;
+        const double room = bw - 2 * kEdge - (t.x1 - t.x0) * l.sy;
+        if (room >= 0) {
+            const double shift = at == Placement::kLeft     ? 0
+                                 : at == Placement::kCentre ? std::round(room / 2)
+                                                            : std::floor(room);
+            l.left = inset + kEdge + shift;
+        } else {
+            FitAcross(t, inset + kEdge, bw - 2 * kEdge, l);
+        }
+        bool moved = false;
+        for (size_t i = 0; round < kApartRounds && i + 1 < text.size(); ++i)
+            if (Capital(text[i]) && Capital(text[i + 1]) &&
+                LettersTouch(letters[i], letters[i + 1], l, h)) {
+                apart[i] += kApartStep;
+                moved = true;
+            }
+        for (TextPath& letter : letters) cairo_path_destroy(letter.path);
+        if (!moved) {
+            Picture pic = LaidOut(t, l, w, h);
+            CountersWalledWhite(pic);
+            cairo_path_destroy(t.path);
+            return pic;
+        }
+        cairo_path_destroy(t.path);
     }
-    Picture pic = LaidOut(t, l, w, h);
-    CountersWalledWhite(pic);
-    cairo_path_destroy(t.path);
-    return pic;
 }
 
 // Lettering at a font size with its baseline at (x, y), for the full-screen pages.
