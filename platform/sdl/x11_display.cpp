@@ -108,6 +108,9 @@ X11Answer AskX11Server() {
         if (words >= 0) close(words);
         return answer;
     }
+    // SDL makes Xlib thread-safe before it opens its display; Xlib older than 1.8 wants that
+    // before any display is opened, so it comes first here.
+    XInitThreads();
     std::fflush(stderr);
     dup2(words, 2);
     Display* display = XOpenDisplay(nullptr);
