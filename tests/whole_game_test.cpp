@@ -96,31 +96,40 @@ TEST(WholeGame, EachStageRunAloneStartsAsThisGameEntersIt) {
         "Score",          "ScoreText",  "Lives",      "PlayerFadeX", "PlayerFadeY",
         "SoundHintAlpha", "WindowPosX", "WindowPosY", "EnemyFacing", "EnemyRoll",
         "SnailX",         "SnailY",     "SnailSpeed", "SnailPhase",  "SnailTargetY"};
-    for (int stage = 1; stage <= 5; ++stage) {
-        const long first = FrameOfScreen(probe, "RunStage" + std::to_string(stage));
-        ASSERT_GT(first, 0) << "stage " << stage;
-        // The script ends with the stage's first snapshot to come: the close is taken at the
-        // start of its first frame, where the stage run alone takes it with an empty script.
-        const auto played =
-            StateOf(RunHeadless({"--seed", kSeed, "--state"}, FirstSnapshots(round_one, first)));
-        const auto alone = StateOf(RunStage(stage, {"--seed", kSeed, "--state"}, ""));
-        const auto seed_2 = StateOf(RunStage(stage, {"--seed", "2", "--state"}, ""));
-        const auto seed_3 = StateOf(RunStage(stage, {"--seed", "3", "--state"}, ""));
-        ASSERT_EQ(played.size(), alone.size()) << "stage " << stage;
-        std::vector<std::string> differ;
-        for (const auto& [name, value] : played) {
-            const std::string base = name.substr(0, name.find('['));
-            const bool drawn =
-                seed_2.at(name) != alone.at(name) || seed_3.at(name) != alone.at(name);
-            if (alone.at(name) != value && !drawn && !play_decides.count(base))
-                differ.push_back(name + ": " + alone.at(name) + " alone, " + value +
-                                 " in the game");
-        }
-        EXPECT_EQ(Lines(differ), "") << "stage " << stage;
-        // Past stage 1 every enemy has walked and faces a way, so it is drawn from the start.
-        for (int k = 1; k <= 4 && stage > 1; ++k) {
-            const std::string facing = alone.at("EnemyFacing[" + std::to_string(k) + "]");
-            EXPECT_TRUE(facing == "1" || facing == "2") << "enemy " << k << " in stage " << stage;
+    // In sound mode 2 (the default) and 1, set from the start in both runs.
+    for (const std::string mode : {"SoundMode=2", "SoundMode=1"}) {
+        for (int stage = 1; stage <= 5; ++stage) {
+            const long first = FrameOfScreen(probe, "RunStage" + std::to_string(stage));
+            ASSERT_GT(first, 0) << "stage " << stage;
+            // The script ends with the stage's first snapshot to come: the close is taken at
+            // the start of its first frame, where the stage run alone takes it with an empty
+            // script.
+            const auto played = StateOf(RunHeadless({"--seed", kSeed, "--state", "--set", mode},
+                                                    FirstSnapshots(round_one, first)));
+            const auto alone =
+                StateOf(RunStage(stage, {"--seed", kSeed, "--state", "--set", mode}, ""));
+            const auto seed_2 =
+                StateOf(RunStage(stage, {"--seed", "2", "--state", "--set", mode}, ""));
+            const auto seed_3 =
+                StateOf(RunStage(stage, {"--seed", "3", "--state", "--set", mode}, ""));
+            const std::string where = "stage " + std::to_string(stage) + ", " + mode;
+            ASSERT_EQ(played.size(), alone.size()) << where;
+            std::vector<std::string> differ;
+            for (const auto& [name, value] : played) {
+                const std::string base = name.substr(0, name.find('['));
+                const bool drawn =
+                    seed_2.at(name) != alone.at(name) || seed_3.at(name) != alone.at(name);
+                if (alone.at(name) != value && !drawn && !play_decides.count(base))
+                    differ.push_back(name + ": " + alone.at(name) + " alone, " + value +
+                                     " in the game");
+            }
+            EXPECT_EQ(Lines(differ), "") << where;
+            // Past stage 1 every enemy has walked and faces a way, so it is drawn from the
+            // start.
+            for (int k = 1; k <= 4 && stage > 1; ++k) {
+                const std::string facing = alone.at("EnemyFacing[" + std::to_string(k) + "]");
+                EXPECT_TRUE(facing == "1" || facing == "2") << "enemy " << k << ", " << where;
+            }
         }
     }
 }

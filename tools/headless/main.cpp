@@ -285,7 +285,10 @@ int Run(int argc, char** argv) {
         if (have_start) BringUpLikeTitleMenu();
         if (in_progress != 0) {
             // The way into the stage is no part of the run's trace, and the stage draws from
-            // the generator as a fresh one of the seed would.
+            // the generator as a fresh one of the seed would. The --set values hold on the way
+            // in too (a game in sound mode 1 plays no music before the stage) and are assigned
+            // again after it, over what the way in set.
+            for (const Assignment& assignment : sets) Store(assignment);
             SetTraceSink({}, false);
             EnterStageAsGameInProgress(in_progress);
             SetTraceSink(print, draws);
