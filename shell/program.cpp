@@ -78,7 +78,7 @@ void EndProgram() {
 
 void EnterStageAsGameInProgress(int stage) {
     EnterTitleMenu();
-    FadeSoundHint();  // the one title frame: Play is chosen at its keys
+    FadeSoundHint();  // the title's one frame, whose keys choose Play
     EnterCharacterChoice();
     ChosenCharacter = 1;
     for (int before = 1; before < stage; ++before) PassStageUntouched(before);

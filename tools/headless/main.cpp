@@ -3,6 +3,7 @@
 //
 //   pelloran-headless [--seed N] [--data-dir DIR] [--draws] [--shot N=FILE.png]... [--state]
 //                     [--start ROUTINE] [--stage N] [--set NAME=VALUE]... SCRIPT
+//   pelloran-headless --help
 #include <charconv>
 #include <climits>
 #include <cstdint>
