@@ -116,11 +116,6 @@ X11Answer AskX11Server() {
     Display* display = XOpenDisplay(nullptr);
     dup2(saved, 2);
     close(saved);
-    if (display) {
-        answer.connection.reset(display, [](void* open) { XCloseDisplay(Dpy(open)); });
-        close(words);
-        return answer;
-    }
     std::string said;
     char chunk[512];
     ssize_t got = 0;
@@ -128,6 +123,12 @@ X11Answer AskX11Server() {
     while (said.size() < 4096 && (got = read(words, chunk, sizeof chunk)) > 0)
         said.append(chunk, static_cast<std::size_t>(got));
     close(words);
+    if (display) {
+        // Whatever the library said on its way in is its own warning, and goes where it would.
+        std::fwrite(said.data(), 1, said.size(), stderr);
+        answer.connection.reset(display, [](void* open) { XCloseDisplay(Dpy(open)); });
+        return answer;
+    }
     // A server that never answered leaves the library silent; one that refused had its say,
     // even an empty reason ending in a line break.
     answer.kind = said.empty() ? X11Answer::Kind::kNoAnswer : X11Answer::Kind::kRefuses;

@@ -1,6 +1,7 @@
-// What the SDL device asks of the X server itself, past SDL: whether it offers direct
-// rendering, which keys are held down in it now, and the end of the game when the connection
-// breaks. No Xlib type shows here; the device's own file does not include Xlib.
+// What the SDL device asks of the X server itself, past SDL: before SDL starts, whether the
+// server lets the game in; then whether it offers direct rendering, which keys are held down in
+// it now, and the end of the game when the connection breaks. No Xlib type shows here; the
+// device's own file does not include Xlib.
 #pragma once
 #include <SDL_video.h>
 
