@@ -339,16 +339,18 @@ TEST_F(SpritesTest, GlyphsWithBowlsKeepThemClosed) {
     }
 }
 
-// The same holds for the bowls of the lettered words (the title's and GAME OVER's O).
+// The same holds for the bowls of the lettered words (the title's and GAME OVER's O) and of
+// the logo's name; its circled mark (the last ten columns) is a thin drawn ring.
 TEST_F(SpritesTest, WordsKeepTheirBowlsClosedByTheWhiteCoreToo) {
     for (int number : kLettering) {
-        if (number < SPR_LEVEL_TEXT || number == SPR_MAKER_LOGO ||
-            (number >= SPR_LETTER_A && number <= SPR_LETTER_Z))
-            continue;  // the glyphs above; the logo is the maker's own mark
+        if (number < SPR_LEVEL_TEXT || (number >= SPR_LETTER_A && number <= SPR_LETTER_Z))
+            continue;  // the glyphs above
         const Seen s = Look(number);
-        for (int at : CountersOpenPastTheCore(s))
+        for (int at : CountersOpenPastTheCore(s)) {
+            if (number == SPR_MAKER_LOGO && at % s.width >= s.width - 10) continue;
             ADD_FAILURE() << SpriteName(number) << ": the counter at " << at % s.width << ","
                           << at / s.width << " opens through the soft edge";
+        }
     }
 }
 
