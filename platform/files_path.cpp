@@ -135,7 +135,7 @@ ResolvedPath ResolveLinks(const std::string& path, int* folder_fd) {
                 close(folder);
                 folder = OpenFolder(AT_FDCWD, "/");
                 if (folder < 0) return Broken(std::strerror(errno));
-                current = "/";
+                current.assign(1, '/');  // not = "/": gcc 12 warns of a false overlap there
             }
             AppendParts(target, rest, true);
             continue;
