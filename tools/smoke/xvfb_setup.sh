@@ -19,6 +19,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 under_xvfb() {
     local script=$1 number status
     shift
+    # (made first, since the server's shell may not have opened it yet when it is first read)
+    : > "$data/display"
     Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp > "$data/display" 2> "$data/xvfb.txt" &
     xvfb_server=$!
     for _ in $(seq 200); do
