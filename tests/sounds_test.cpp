@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -441,6 +442,238 @@ TEST(SoundSet, ThePlayFormsLoadEachPieceWhole) {
     EXPECT_EQ(position, 0.0);
     EXPECT_EQ(volume, 9);
     FreeAllSounds();
+}
+
+// What the player hears of one sound started alone at `volume`: the game's mixer's output,
+// pulled in the SDL device's blocks of 1024 frames, from the first frame that sounds on and
+// `seconds` long (silence after an effect's end), each channel from -1 to 1.
+struct Heard {
+    std::vector<double> left, right;
+    std::size_t Frames() const { return left.size(); }
+};
+
+Heard HearAlone(int number, int volume, double seconds) {
+    constexpr std::size_t kBlock = 1024;
+    InitSound();
+    EnableOggDecoder();
+    TheMixer().SetOutputFormat(44100, 2, kBlock);
+    if (IsMusicPiece(number))
+        LoadSoundFromMemory(number, SoundPieceData(number), SoundPieceSize(number), 2);
+    else
+        LoadSoundFromMemory(number, SoundPieceData(number));
+    SetSoundVolume(number, volume);
+    PlaySound(number);
+    const auto wanted = static_cast<std::size_t>(seconds * 44100);
+    Heard heard;
+    std::vector<std::int16_t> out(2 * kBlock);
+    bool sounding = false;
+    for (std::size_t pulled = 0; heard.Frames() < wanted && pulled < wanted + 44100;
+         pulled += kBlock) {
+        TheMixer().Mix(out.data(), kBlock);
+        for (std::size_t i = 0; i < kBlock && heard.Frames() < wanted; ++i) {
+            sounding = sounding || out[2 * i] != 0 || out[2 * i + 1] != 0;
+            if (!sounding) continue;
+            heard.left.push_back(out[2 * i] / 32768.0);
+            heard.right.push_back(out[2 * i + 1] / 32768.0);
+        }
+    }
+    FreeAllSounds();
+    return heard;
+}
+
+// The level in dBFS of `frames` heard from `from` on, the two ears' power averaged.
+double HeardDb(const Heard& heard, std::size_t from, std::size_t frames) {
+    double sum = 0;
+    for (std::size_t i = from; i < from + frames && i < heard.Frames(); ++i)
+        sum += (heard.left[i] * heard.left[i] + heard.right[i] * heard.right[i]) / 2;
+    return 10 * std::log10(sum / static_cast<double>(frames) + 1e-12);
+}
+
+// The loudest 100 ms heard, in steps of 10 ms.
+double LoudestTenthDb(const Heard& heard) {
+    double loudest = -200;
+    for (std::size_t at = 0; at + 4410 <= heard.Frames(); at += 441)
+        loudest = std::max(loudest, HeardDb(heard, at, 4410));
+    return loudest;
+}
+
+// The heard channels summed, for the pitch classes.
+std::vector<double> Mono(const Heard& heard, std::size_t from, std::size_t frames) {
+    std::vector<double> mono;
+    for (std::size_t i = from; i < from + frames && i < heard.Frames(); ++i)
+        mono.push_back(32768.0 * (heard.left[i] + heard.right[i]));
+    return mono;
+}
+
+void Fft(std::vector<std::complex<double>>& a) {
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    const double pi = 3.14159265358979323846;
+    for (std::size_t length = 2; length <= n; length <<= 1) {
+        const std::complex<double> turn = std::polar(1.0, -2 * pi / static_cast<double>(length));
+        for (std::size_t i = 0; i < n; i += length) {
+            std::complex<double> w = 1;
+            for (std::size_t k = 0; k < length / 2; ++k) {
+                const std::complex<double> u = a[i + k], v = a[i + k + length / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + length / 2] = u - v;
+                w *= turn;
+            }
+        }
+    }
+}
+
+// Third-octave band levels in dBFS of the 50 ms heard from `from` on (a Hann window, the two
+// ears' power averaged): bands centred on 1 kHz x 2^(k/3) for k = -12 (63 Hz) to 12 (16 kHz).
+constexpr int kBands = 25;
+constexpr std::size_t kBandWindow = 2205;
+double BandCentre(int band) {
+    return 1000 * std::pow(2.0, (band - 12) / 3.0);
+}
+std::vector<double> BandLevels(const Heard& heard, std::size_t from) {
+    constexpr std::size_t kFft = 4096;
+    const double pi = 3.14159265358979323846;
+    std::vector<double> power(kBands, 0.0);
+    double window_energy = 0;
+    for (std::size_t i = 0; i < kBandWindow; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2 * pi * static_cast<double>(i) / kBandWindow);
+        window_energy += w * w;
+    }
+    for (const std::vector<double>* channel : {&heard.left, &heard.right}) {
+        std::vector<std::complex<double>> a(kFft);
+        for (std::size_t i = 0; i < kBandWindow && from + i < channel->size(); ++i)
+            a[i] = (*channel)[from + i] *
+                   (0.5 - 0.5 * std::cos(2 * pi * static_cast<double>(i) / kBandWindow));
+        Fft(a);
+        for (std::size_t k = 1; k < kFft / 2; ++k) {
+            const double hz = static_cast<double>(k) * 44100 / kFft;
+            const int band = static_cast<int>(std::floor(3 * std::log2(hz / 1000) + 12.5));
+            if (band >= 0 && band < kBands)
+                power[band] += std::norm(a[k]) / (kFft * window_energy);  // one ear of two
+        }
+    }
+    std::vector<double> levels(kBands);
+    for (int b = 0; b < kBands; ++b) levels[b] = 10 * std::log10(power[b] + 1e-15);
+    return levels;
+}
+
+// How strongly each pitch class (0 C .. 11 B) sounds in a mono signal, as a listener's ear
+// sorts it: the energy of every bin from 60 Hz to 5 kHz of Hann windows of 16,384 samples
+// (half overlapping), given to the pitch class nearest to it, relative to the strongest class.
+std::vector<double> PitchEnergy(const std::vector<double>& mono) {
+    constexpr std::size_t kWindow = 16384;
+    const double pi = 3.14159265358979323846;
+    std::vector<double> energy(12, 0.0);
+    for (std::size_t at = 0;; at += kWindow / 2) {
+        std::vector<std::complex<double>> a(kWindow);
+        for (std::size_t i = 0; i < kWindow && at + i < mono.size(); ++i)
+            a[i] = mono[at + i] * (0.5 - 0.5 * std::cos(2 * pi * static_cast<double>(i) / kWindow));
+        Fft(a);
+        for (std::size_t k = 1; k < kWindow / 2; ++k) {
+            const double hz = static_cast<double>(k) * 44100 / kWindow;
+            if (hz < 60 || hz > 5000) continue;
+            const long note = std::lround(69 + 12 * std::log2(hz / 440));
+            energy[static_cast<std::size_t>(note % 12)] += std::norm(a[k]);
+        }
+        if (at + kWindow >= mono.size()) break;
+    }
+    const double strongest = *std::max_element(energy.begin(), energy.end());
+    for (double& e : energy) e /= std::max(strongest, 1e-9);
+    return energy;
+}
+
+// The share of an effect's pitch energy that lies a semitone from one of the music's three
+// strongest pitch classes (and not on one of them): the part of it that rubs.
+double ShareASemitoneOff(const std::vector<double>& effect, const std::vector<double>& music) {
+    std::vector<int> order(12);
+    for (int pc = 0; pc < 12; ++pc) order[pc] = pc;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return music[a] > music[b]; });
+    const std::vector<int> strongest(order.begin(), order.begin() + 3);
+    double rubbing = 0, total = 0;
+    for (int pc = 0; pc < 12; ++pc) {
+        total += effect[pc];
+        if (std::find(strongest.begin(), strongest.end(), pc) != strongest.end()) continue;
+        for (int m : strongest)
+            if ((pc - m + 12) % 12 == 1 || (m - pc + 12) % 12 == 1) {
+                rubbing += effect[pc];
+                break;
+            }
+    }
+    return rubbing / std::max(total, 1e-9);
+}
+
+// Every stage's music at the volume its stage plays it at, as the player hears it with the
+// effects through the game's mixer. The shot, the player's main action, stands out of it: its
+// first 50 ms at volume 50 clear the music's usual level (the median over a stage's length,
+// 50-ms windows every 100 ms) by 10 dB in at least three third-octave bands. The stage start,
+// which plays over the music's first moments, and the teleport over the hedge garden keep off
+// the semitones beside the music's three strongest pitch classes.
+TEST(SoundsOverTheMusic, TheShotStandsOutAndTheStingersAgreeInEveryStage) {
+    const Heard bolt = HearAlone(SND_BOLT, 50, 0.05);
+    ASSERT_EQ(bolt.Frames(), kBandWindow);
+    const std::vector<double> shot = BandLevels(bolt, 0);
+    const Heard start = HearAlone(SND_STAGE_START, 25, 2.19);
+    const Heard teleport = HearAlone(SND_TELEPORT, 30, 3.45);
+    const std::vector<double> start_pitches = PitchEnergy(Mono(start, 0, start.Frames()));
+    const std::vector<double> teleport_pitches = PitchEnergy(Mono(teleport, 0, teleport.Frames()));
+    const struct {
+        const char* stage;
+        int number, volume;
+        bool teleport;
+    } stages[] = {
+        {"the meadow", SND_STAGE1_MUSIC, 42, false},
+        {"the hedge garden", SND_STAGE2_MUSIC, 28, true},
+        {"the island", SND_STAGE3_MUSIC, 26, false},
+        {"the walled yard", SND_STAGE4_MUSIC, 35, false},
+        {"the stone field", SND_STAGE5_MUSIC, 18, false},
+    };
+    constexpr double kStageSeconds = 95;
+    for (const auto& s : stages) {
+        SCOPED_TRACE(s.stage);
+        const Heard music = HearAlone(s.number, s.volume, kStageSeconds);
+        ASSERT_EQ(music.Frames(), static_cast<std::size_t>(kStageSeconds * 44100));
+        std::vector<std::vector<double>> windows(kBands);
+        for (std::size_t at = 0; at + kBandWindow <= music.Frames(); at += 4410) {
+            const std::vector<double> levels = BandLevels(music, at);
+            for (int b = 0; b < kBands; ++b) windows[b].push_back(levels[b]);
+        }
+        std::string clear;
+        int cleared = 0;
+        for (int b = 0; b < kBands; ++b) {
+            std::nth_element(windows[b].begin(), windows[b].begin() + windows[b].size() / 2,
+                             windows[b].end());
+            const double margin = shot[b] - windows[b][windows[b].size() / 2];
+            if (margin >= 10) {
+                ++cleared;
+                clear += " " + std::to_string(static_cast<int>(BandCentre(b) + 0.5)) + " Hz";
+            }
+        }
+        EXPECT_GE(cleared, 3) << "the shot clears the music by 10 dB in" << clear;
+        const std::vector<double> opening = PitchEnergy(Mono(music, 0, 2.2 * 44100));
+        EXPECT_LE(ShareASemitoneOff(start_pitches, opening), 0.3) << "the stage start";
+        if (s.teleport) {
+            const std::vector<double> piece = PitchEnergy(Mono(music, 0, music.Frames()));
+            EXPECT_LE(ShareASemitoneOff(teleport_pitches, piece), 0.2) << "the teleport";
+        }
+    }
+}
+
+TEST(SoundsOverTheMusic, EveryRewardIsAtLeastAsLoudAsTheShot) {
+    // Each at the volume the stages play it at: its loudest 100 ms against the shot's. Seven
+    // seconds hold the longest effect whole.
+    const double shot = LoudestTenthDb(HearAlone(SND_BOLT, 50, 7));
+    const struct {
+        int number, volume;
+    } rewards[] = {{SND_BOTTLE, 9},         {SND_FLASK, 18},         {SND_CLOCK, 14},
+                   {SND_SET_DONE, 14},      {SND_ENEMY_GONE, 25},    {SND_BOLT_HIT, 20},
+                   {SND_TIMED_EVENT_A, 25}, {SND_TIMED_EVENT_B, 20}, {SND_TELEPORT, 30}};
+    for (const auto& r : rewards)
+        EXPECT_GE(LoudestTenthDb(HearAlone(r.number, r.volume, 7)), shot) << "effect " << r.number;
 }
 
 // The sound calls of the run from the given screen on, without their frame numbers.

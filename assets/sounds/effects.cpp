@@ -105,11 +105,34 @@ void Fall(Mix& m) {
     m.NoiseSweep(0.64, 0.2, 900, 200, 1.0f, 0.5f);
 }
 
-// The bolt is fired: a soft, pitched "pew" that drops two octaves onto G, with a breath of air
-// under it and a short echo. Held fire restarts it every few frames, so its first tenth of a
-// second is what a player hears most: it stays round and low, well under the music and the
-// rewards, with nothing sharp above the singing range.
+// The bolt is fired: a bright zap at its front over a soft, pitched "pew" that drops two
+// octaves onto G, with a breath of air under it and a short echo. Held fire restarts it every
+// few frames, so its first tenth of a second is what a player hears most. The zap is the upper
+// partials of G4, its 2nd to 8th, all under 4 kHz and sliding down a fourth onto their notes:
+// it lands in the bands where every stage's music is thin, so the shot is heard over any of
+// them while its loudness stays under the music and the rewards.
 void Bolt(Mix& m) {
+    Patch zap;
+    zap.wave = Wave::Sine;
+    zap.attack = 0.002f;
+    zap.decay = 0.06f;
+    zap.sustain = 0.0f;
+    zap.release = 0.03f;
+    zap.glide = 0.02f;
+    zap.glide_from = 4;
+    zap.cutoff = 0;
+    zap.reverb = 0.05f;
+    zap.echo = 0.2f;
+    const double g4 = NoteHz(ParsePitch("g4"));
+    const struct {
+        int harmonic;
+        float gain;
+    } partials[] = {{2, 0.3f}, {3, 0.4f}, {4, 0.45f}, {5, 0.4f}, {6, 0.35f}, {8, 0.12f}};
+    for (const auto& partial : partials) {
+        zap.gain = partial.gain;
+        zap.pan = partial.harmonic % 2 ? 0.1f : -0.1f;
+        m.Note(zap, 0.0, 0.05, g4 * partial.harmonic);
+    }
     Patch p;
     p.wave = Wave::Triangle;
     p.attack = 0.004f;
@@ -119,13 +142,13 @@ void Bolt(Mix& m) {
     p.glide = 0.16f;
     p.glide_from = 24;
     p.cutoff = 2400;
-    p.gain = 0.5f;
+    p.gain = 0.25f;
     p.reverb = 0.1f;
     p.echo = 0.35f;
-    m.Note(p, 0.0, 0.25, NoteHz(ParsePitch("g4")));
+    m.Note(p, 0.0, 0.25, g4);
     Patch body = p;
     body.wave = Wave::Sine;
-    body.gain = 0.35f;
+    body.gain = 0.28f;
     body.pan = 0.1f;
     m.Note(body, 0.0, 0.25, NoteHz(ParsePitch("g3")));
     m.NoiseSweep(0.0, 0.12, 2400, 500, 1.2f, 0.06f, 0.0f, 0.1f);
@@ -277,11 +300,67 @@ void Click(Mix& m) {
     m.SetReverb(0.5f, 0.5f, 0.25f);
 }
 
-// Into the pond and out by the other: a whoosh down and back up, with a watery shimmer on F
-// major, the hedge garden's key.
+// A whoosh tuned to a chord: noise rung through narrow resonators on the pitch classes
+// `classes` (0 C .. 11 B) in every octave from C3 to C8, each sounding while the sweep's
+// centre, gliding from `from_hz` to `to_hz` over `length` seconds, passes it. It rises and falls
+// as a noise sweep does, but its air sings on the chord's notes. `level` is its RMS.
+std::vector<float> TunedWhoosh(Mix& m, double length, double from_hz, double to_hz,
+                               std::initializer_list<int> classes, float level) {
+    const double pi = 3.14159265358979323846;
+    // Two band-passes in a row, so that little of the air spills to the next semitone.
+    struct Resonator {
+        double hz, b0, a1, a2;
+        double state[2][4] = {};
+    };
+    std::vector<Resonator> resonators;
+    for (int midi = 48; midi <= 108; ++midi) {
+        if (std::find(classes.begin(), classes.end(), midi % 12) == classes.end()) continue;
+        const double hz = NoteHz(midi), w = 2 * pi * hz / kRate, q = 24.0;
+        const double alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+        resonators.push_back({hz, alpha / a0, -2 * std::cos(w) / a0, (1 - alpha) / a0});
+    }
+    const std::size_t n = static_cast<std::size_t>(length * kRate);
+    std::vector<float> out(n);
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) / n;
+        const double centre = from_hz * std::pow(to_hz / from_hz, x);
+        const double in = m.NextNoise();
+        double v = 0;
+        for (Resonator& r : resonators) {
+            double y = in;
+            for (double* z : r.state) {
+                const double x = y;
+                y = r.b0 * (x - z[1]) - r.a1 * z[2] - r.a2 * z[3];
+                z[1] = z[0];
+                z[0] = x;
+                z[3] = z[2];
+                z[2] = y;
+            }
+            // Each resonator as loud as the next (the noise gives a wider band more), and
+            // those near the centre loudest.
+            const double octaves = std::log2(r.hz / centre) / 0.35;
+            v += y * std::sqrt(1000 / r.hz) * std::exp(-0.5 * octaves * octaves);
+        }
+        v *= std::pow(std::sin(pi * x), 0.8);
+        out[i] = static_cast<float>(v);
+        sum += v * v;
+    }
+    const double gain = level / std::sqrt(sum / std::max<std::size_t>(1, n) + 1e-12);
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = static_cast<float>(out[i] * gain);
+        // The last 4 ms close to silence.
+        if (n - i < 176) out[i] *= static_cast<float>(n - i) / 176;
+    }
+    return out;
+}
+
+// Into the pond and out by the other: a whoosh down and back up, with a watery shimmer, all on
+// F major, the hedge garden's key. The whoosh's air sings on F, A and C.
 void Teleport(Mix& m) {
-    m.NoiseSweep(0.0, 1.7, 4500, 250, 2.5f, 0.6f, -0.4f, 0.4f);
-    m.NoiseSweep(1.6, 1.7, 250, 4500, 2.5f, 0.6f, 0.4f, 0.4f);
+    m.AddMono(0, TunedWhoosh(m, 1.7, 4500, 250, {5, 9, 0}, 0.2f), -0.4f, 0.4f, 0.0f);
+    m.AddMono(static_cast<std::size_t>(1.6 * kRate),
+              TunedWhoosh(m, 1.7, 250, 4500, {5, 9, 0}, 0.2f), 0.4f, 0.4f, 0.0f);
     Patch shimmer = Bell(2.0f, 1.0f, 0.4f, 0.12f);
     shimmer.echo = 0.3f;
     Song s{420};

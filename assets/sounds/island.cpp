@@ -1,6 +1,6 @@
 // Stage 3, the island, E flat major in a rolling six: flowing and watery. Electric piano and
-// harp ripple under a flute and celesta with long echoes; a short intro, A, B, a C minor
-// passage, A, B, A and a slow close.
+// harp ripple under a flute and celesta with long echoes; a short intro from C minor, A, B, a
+// C minor passage, A, B, A and a slow close.
 #include "assets/sounds/band.h"
 
 using namespace band;
@@ -42,9 +42,11 @@ void Compose(Mix& m) {
     bell.echo = 0.35f;
     bass.cutoff = 700;
 
+    // The intro rises from C minor through B flat into the tune's E flat: its first chord
+    // holds the C and G of the stage's opening fanfare.
     int bar = 0;
-    Figure(m, s, keys, bar, "Ab Bb", "012321", 4, 0.8f);
-    Pad(m, s, pad, bar, "Ab Bb", 3, 0.7f);
+    Figure(m, s, keys, bar, "Cm Bb", "012321", 4, 0.8f);
+    Pad(m, s, pad, bar, "Cm Bb", 3, 0.7f);
     bar += 2;
 
     // A: the flute over the rippling piano, the harp joining the second time.

@@ -23,13 +23,15 @@ const char* const kMelodyC = "e5:4 | g5:4 | e5:4 | c5:4 | a4:4 | c5:4 | d#5:4 | 
 const Kit kPulse{"x...............", "", "", "", "", "........o......."};
 const Kit kSteps{"x.......x.......", "", "", "....o.......o...", "", "..............o."};
 
-// The drone: two low saws a fifth apart, dark and slowly beating.
-void Drone(Mix& m, const Song& s, int bar, int bars, const char* root, float velocity) {
+// The drone: two low saws a fifth apart, dark and slowly beating; it swells in over `attack`
+// seconds.
+void Drone(Mix& m, const Song& s, int bar, int bars, const char* root, float velocity,
+           float attack = 2.0f) {
     Patch d;
     d.wave = Wave::Saw;
     d.unison = 2;
     d.detune = 9;
-    d.attack = 2.0f;
+    d.attack = attack;
     d.decay = 2.0f;
     d.sustain = 0.9f;
     d.release = 2.5f;
@@ -56,10 +58,14 @@ void Compose(Mix& m) {
     flute.vibrato = 25;
     flute.vibrato_rate = 4.0f;
 
-    // Intro: the drone and two bell tones.
+    // Intro: the drone and two bell tones, the drone on the hollow fifth of C, the sixth below
+    // the key, rising onto E for the tune. Its first bar holds the C and G of the stage's
+    // opening fanfare.
     int bar = 0;
-    Drone(m, s, bar, 2, "e2", 1.0f);
-    Line(m, s, bell, bar * 4.0 + 1.0, "b5:5 c6:2", 0.7f);
+    Drone(m, s, bar, 1, "c2", 1.0f, 0.4f);
+    Drone(m, s, bar + 1, 1, "e2", 1.0f, 0.8f);
+    Pad(m, s, organ, bar, "C Em", 3, 0.7f);
+    Line(m, s, bell, bar * 4.0 + 1.0, "g5:5 e5:2", 0.7f);
     bar += 2;
 
     // A: the music box's tune over the organ.
