@@ -287,6 +287,4 @@ TEST_F(HiscoreFileTest, TablesAtAnyScoreRoundTripThroughTheFile) {
               unwrapped_file);
 }
 
-// The file was damaged after start-up read it: it holds no other game's table, so the save
-
 }  // namespace

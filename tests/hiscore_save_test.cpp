@@ -864,6 +864,7 @@ TEST_F(HiscoreFileTest, AReplacedFileKeepsItsOwnerAndGroup) {
     EXPECT_EQ(HiscoreNames[2], "new");
 }
 
+// The file was damaged after start-up read it: it holds no other game's table, so the save
 // keeps the table in memory and adds the entry.
 TEST_F(HiscoreFileTest, AFileDamagedDuringPlayCostsNothingAtTheSave) {
     PutTable(kPlayedTable);
