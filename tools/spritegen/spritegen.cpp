@@ -495,10 +495,7 @@ FineMask TailSwept(const FineMask& m, int from, int to) {
     return swept(lo);
 }
 
-// The lettering of outline `t` laid out by `layout` into a w x h picture, widened across to
-// `layout.fill_right` when that is set. `extra`, when given, draws more strokes (in pixels,
-// at the final weight less the grown edge) after the thinning and widening, such as a tail
-// that the face lacks.
+// Lettering ink at its final weight as a picture (defined after its users).
 Picture Finished(FineMask m, int w, int h);
 
 // The ink of outline `t` laid out by `layout` on a w x h sprite's subpixels, thinned or
@@ -516,6 +513,10 @@ FineMask FineInk(cairo_t* cr, const TextPath& t, const LetteringLayout& layout) 
                   static_cast<int>(std::lround(layout.thin * kFine)));
 }
 
+// The lettering of outline `t` laid out by `layout` into a w x h picture, widened across to
+// `layout.fill_right` when that is set. `extra`, when given, draws more strokes (in pixels,
+// at the final weight less the grown edge) after the thinning and widening, such as a tail
+// that the face lacks.
 Picture LaidOut(const TextPath& t, const LetteringLayout& layout, int w, int h,
                 void (*extra)(cairo_t*, int, int, const LetteringLayout&) = nullptr) {
     cairo_surface_t* fine = cairo_image_surface_create(CAIRO_FORMAT_A8, w * kFine, h * kFine);
@@ -1152,11 +1153,12 @@ class Painter {
             // An optional placement word follows the text: left (the default), centre, right.
             size_t i = 3;
             Placement at = Placement::kLeft;
-            if (r.size() > i && (r[i] == "left" || r[i] == "centre" || r[i] == "right"))
+            if (r.size() > i && (r[i] == "left" || r[i] == "centre" || r[i] == "right")) {
                 at = r[i] == "left"     ? Placement::kLeft
                      : r[i] == "centre" ? Placement::kCentre
-                                        : Placement::kRight,
+                                        : Placement::kRight;
                 ++i;
+            }
             const double inset = r.size() > i ? num(i) : 1;
             const double bw = r.size() > i + 1 ? num(i + 1) : 0;
             const double bh = r.size() > i + 2 ? num(i + 2) : 0;
