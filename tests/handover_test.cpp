@@ -15,15 +15,6 @@
 #include "shell/screens.h"
 #include "tests/kit.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELLORAN_HAS_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef PELLORAN_HAS_ADDRESS_SANITIZER
-#define PELLORAN_HAS_ADDRESS_SANITIZER 0
-#endif
-
 namespace {
 
 long ResidentKilobytes() {
@@ -74,7 +65,7 @@ TEST(HandOver, ThousandsOfScreenChangesKeepStackAndMemoryFlat) {
     ASSERT_TRUE(ended);
     EXPECT_GT(hand_overs, 2000);
     EXPECT_EQ(stack_depths.size(), 1u) << "every routine starts at the same stack depth";
-#if !defined(__SANITIZE_ADDRESS__) && !PELLORAN_HAS_ADDRESS_SANITIZER
+#if !PELLORAN_ADDRESS_SANITIZED
     // AddressSanitizer holds freed memory back in its quarantine, so only a plain build can
     // show a flat memory line; the sanitized build checks for leaks instead.
     EXPECT_LT(memory_at_end - memory_after_warm_up, 2048) << "kilobytes grown after warm-up";

@@ -36,6 +36,20 @@
 
 #include "platform/trace.h"
 
+// 1 where AddressSanitizer is built in (gcc and clang tell it in ways of their own): it reserves
+// more address space than a test's limit leaves and holds freed memory back, so the tests that
+// measure memory skip those checks there.
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLORAN_ADDRESS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLORAN_ADDRESS_SANITIZED 1
+#endif
+#endif
+#ifndef PELLORAN_ADDRESS_SANITIZED
+#define PELLORAN_ADDRESS_SANITIZED 0
+#endif
+
 // ---- The clean slate (tests/kit.cpp) ------------------------------------------------------
 
 // Puts everything named above back as a fresh program finds it; runs before every test.

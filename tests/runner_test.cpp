@@ -17,15 +17,6 @@
 #include "stages/stage_state.h"
 #include "tests/kit.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELLORAN_HAS_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef PELLORAN_HAS_ADDRESS_SANITIZER
-#define PELLORAN_HAS_ADDRESS_SANITIZER 0
-#endif
-
 TEST(Runner, EmptyScriptClosesAtOnceWithExitZero) {
     HeadlessRun run = RunHeadless({}, "");
     EXPECT_EQ(run.status, 0);
@@ -50,18 +41,36 @@ TEST(Runner, StateAndSetReachTheSharedVariables) {
     EXPECT_LT(IndexOfLine(run, "0 window open 560 240"), IndexOfLine(run, "0 screen RunGameOver"));
 }
 
-// The runner's exit status and what it wrote on stderr.
-std::pair<int, std::string> RunnerComplaint(const std::vector<std::string>& arguments) {
-    std::string command = "'" PELLORAN_HEADLESS_PATH "'";
+namespace {
+
+// How a run of the runner ended: its status (-N for signal N), stdout and stderr.
+struct Outcome {
+    int status = -1000;
+    std::string out;
+    std::string err;
+};
+
+// The runner with the arguments and the script, under an address-space limit in KiB when
+// limit_kib is above 0.
+Outcome RunRunner(const std::vector<std::string>& arguments, const std::string& script,
+                  long limit_kib = 0) {
+    const std::string dir = MakeTestDirectory();
+    WriteBytes(dir + "/script.txt", script);
+    std::string command = limit_kib > 0 ? "ulimit -v " + std::to_string(limit_kib) + "; " : "";
+    command += "exec '" PELLORAN_HEADLESS_PATH "'";
     for (const std::string& argument : arguments) command += " '" + argument + "'";
-    command += " /dev/null 2>&1 >/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, ""};
-    std::string text;
-    for (int c; (c = std::fgetc(pipe)) != EOF;) text += static_cast<char>(c);
-    const int wait_status = pclose(pipe);
-    return {WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, text};
+    command += " '" + dir + "/script.txt' >'" + dir + "/out' 2>'" + dir + "/err'";
+    Outcome outcome;
+    const int wait_status = std::system(command.c_str());
+    if (WIFEXITED(wait_status)) outcome.status = WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status)) outcome.status = -WTERMSIG(wait_status);
+    outcome.out = ReadBytes(dir + "/out");
+    outcome.err = ReadBytes(dir + "/err");
+    std::filesystem::remove_all(dir);
+    return outcome;
 }
+
+}  // namespace
 
 TEST(Runner, RefusesUnknownOptionsAndKeys) {
     EXPECT_EQ(RunHeadless({"--nonsense"}, "").status, 2);
@@ -100,10 +109,10 @@ TEST(Runner, RefusesEveryNumberThatIsNotWholeOrDoesNotFit) {
         {"--shot", "2 =f.png"},
     };
     for (const auto& arguments : refused) {
-        const auto [status, complaint] = RunnerComplaint(arguments);
-        EXPECT_EQ(status, 2) << arguments[0] << " " << arguments[1];
-        EXPECT_NE(complaint.find(arguments[1]), std::string::npos) << complaint;
-        EXPECT_NE(complaint.find("usage: pelloran-headless"), std::string::npos) << complaint;
+        const Outcome run = RunRunner(arguments, "");
+        EXPECT_EQ(run.status, 2) << arguments[0] << " " << arguments[1];
+        EXPECT_NE(run.err.find(arguments[1]), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("usage: pelloran-headless"), std::string::npos) << run.err;
     }
     // The edges of each type are taken and stored as given.
     const HeadlessRun run =
@@ -120,37 +129,6 @@ TEST(Runner, RefusesEveryNumberThatIsNotWholeOrDoesNotFit) {
     EXPECT_EQ(StateValue(run, "HiscoreScores[10]"), "2147483647");
     EXPECT_EQ(StateValue(run, "HiscoreNames[2]"), "12x") << "a text takes any value";
 }
-
-namespace {
-
-// How a run of the runner ended: its status (-N for signal N), stdout and stderr.
-struct Outcome {
-    int status = -1000;
-    std::string out;
-    std::string err;
-};
-
-// The runner with the arguments and the script, under an address-space limit in KiB when
-// limit_kib is above 0.
-Outcome RunRunner(const std::vector<std::string>& arguments, const std::string& script,
-                  long limit_kib = 0) {
-    const std::string dir = MakeTestDirectory();
-    WriteBytes(dir + "/script.txt", script);
-    std::string command = limit_kib > 0 ? "ulimit -v " + std::to_string(limit_kib) + "; " : "";
-    command += "exec '" PELLORAN_HEADLESS_PATH "'";
-    for (const std::string& argument : arguments) command += " '" + argument + "'";
-    command += " '" + dir + "/script.txt' >'" + dir + "/out' 2>'" + dir + "/err'";
-    Outcome outcome;
-    const int wait_status = std::system(command.c_str());
-    if (WIFEXITED(wait_status)) outcome.status = WEXITSTATUS(wait_status);
-    if (WIFSIGNALED(wait_status)) outcome.status = -WTERMSIG(wait_status);
-    outcome.out = ReadBytes(dir + "/out");
-    outcome.err = ReadBytes(dir + "/err");
-    std::filesystem::remove_all(dir);
-    return outcome;
-}
-
-}  // namespace
 
 // The runner's exits that are not a run's plain end: the usage asked for, and a shot asked for
 // and not written, which names its flip and its file and fails the run after the trace.
@@ -207,7 +185,7 @@ TEST(Runner, HelpAndShotsNotWrittenEndTheRunAsTheySay) {
 // even be loaded; every run on the way ends well, fails a music load it reports, or says the
 // line.
 TEST(Runner, ShortOfMemoryEndsWithTheGamesLineNotAnAbort) {
-#if defined(__SANITIZE_ADDRESS__) || PELLORAN_HAS_ADDRESS_SANITIZER
+#if PELLORAN_ADDRESS_SANITIZED
     GTEST_SKIP() << "the sanitizer reserves more address space than any limit here";
 #endif
     int said = 0;
