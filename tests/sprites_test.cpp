@@ -21,6 +21,11 @@
 #include "platform/window.h"
 #include "shell/glyph_text.h"
 #include "stages/engine.h"
+#include "stages/stage1.h"
+#include "stages/stage2.h"
+#include "stages/stage3.h"
+#include "stages/stage4.h"
+#include "stages/stage5.h"
 #include "tests/kit.h"
 
 namespace {
@@ -691,14 +696,15 @@ TEST_F(SpritesTest, TheTestedMasksKeepTheirSilhouettes) {
 // Each ghost walks on all five grounds, so its outline, the colour most of its rim shows,
 // must stand apart from every one of them.
 TEST_F(SpritesTest, EveryGhostsOutlineStandsApartFromEveryGround) {
+    // Each stage's ground is the colour its field fades in to.
     const struct {
         const char* name;
-        Rgb colour;
-    } grounds[] = {{"meadow", {43, 130, 53}},
-                   {"hedge garden", {0, 83, 83}},
-                   {"island", {103, 103, 103}},
-                   {"walled yard", {0, 73, 147}},
-                   {"stone field", {56, 56, 29}}};
+        const StageTable& stage;
+    } grounds[] = {{"meadow", kStage1},
+                   {"hedge garden", kStage2},
+                   {"island", kStage3},
+                   {"walled yard", kStage4},
+                   {"stone field", kStage5}};
     for (int number : {SPR_CROWN_RIGHT, SPR_CAMO_RIGHT, SPR_PIRATE_RIGHT, SPR_POLICE_RIGHT,
                        SPR_GEISHA_RIGHT, SPR_COWBOY_RIGHT, SPR_PROPELLER_RIGHT, SPR_NINJA_RIGHT,
                        SPR_NURSE_RIGHT, SPR_PUNK_RIGHT}) {
@@ -720,9 +726,11 @@ TEST_F(SpritesTest, EveryGhostsOutlineStandsApartFromEveryGround) {
         const Rgb outline{static_cast<int>(most->first >> 16),
                           static_cast<int>(most->first >> 8 & 255),
                           static_cast<int>(most->first & 255)};
-        for (const auto& ground : grounds)
-            EXPECT_GE(DeltaE(outline, ground.colour), 25.0)
+        for (const auto& ground : grounds) {
+            const std::uint8_t* rgb = ground.stage.fade_target;
+            EXPECT_GE(DeltaE(outline, Rgb{rgb[0], rgb[1], rgb[2]}), 25.0)
                 << SpriteName(number) << "'s outline on the " << ground.name;
+        }
     }
 }
 
