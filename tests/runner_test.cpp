@@ -1,6 +1,11 @@
 // The headless runner's own rules: the trace it prints, the script, --state and --set.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -204,6 +209,50 @@ TEST(Runner, ShortOfMemoryEndsWithTheGamesLineNotAnAbort) {
         }
     }
     EXPECT_GT(said, 0) << "no limit down to " << limit << " KiB ran short of memory";
+}
+
+// Without --data-dir a run keeps its hiscore file in a folder of its own under /tmp, never in
+// the player's data folder: where that folder cannot be made (here /tmp is a read-only
+// filesystem), the run does not start, says why, and no hiscore file of the player's is made or
+// written.
+TEST(Runner, ARunThatCannotMakeItsOwnFolderLeavesThePlayersHiscoresAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can lay a read-only /tmp over the real one";
+    // The player's home and the script lie outside /tmp, where the run still sees them.
+    const std::filesystem::path here = std::filesystem::current_path();
+    if (here.string().rfind("/tmp", 0) == 0) GTEST_SKIP() << "the tests run inside /tmp";
+    char pattern[] = "pelloran-home-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path home = here / pattern;
+    const std::string script = (home / "script.txt").string();
+    WriteBytes(script, "60\n1 A\n10\n1 Esc\n60\n");  // a hiscore entered and saved
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("none", "/tmp", "tmpfs", MS_RDONLY, nullptr) != 0)
+            _exit(77);
+        const int err = open((home / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = open("/dev/null", O_WRONLY);
+        if (err < 0 || out < 0 || dup2(err, 2) < 0 || dup2(out, 1) < 0) _exit(78);
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
+        execl(PELLORAN_HEADLESS_PATH, PELLORAN_HEADLESS_PATH, "--start", "RunGameOver", "--set",
+              "Score=5000", script.c_str(), nullptr);
+        _exit(79);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    const std::string said = ReadBytes(home / "err");
+    const bool written = std::filesystem::exists(home / ".local/share/pelloran/PELLORAN.dat");
+    std::filesystem::remove_all(home);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+    EXPECT_FALSE(written) << "the run wrote the player's hiscore file";
+    EXPECT_EQ(said.rfind("pelloran-headless: cannot make a folder of its own in /tmp (", 0), 0u)
+        << said;
+    EXPECT_NE(said.find("--data-dir"), std::string::npos) << said;
 }
 
 TEST(Runner, FocusOffHidesEveryKeyAndKeysGoByNameOrCode) {

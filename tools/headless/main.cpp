@@ -4,11 +4,13 @@
 //   pelloran-headless [--seed N] [--data-dir DIR] [--draws] [--shot N=FILE.png]... [--state]
 //                     [--start ROUTINE] [--stage N] [--set NAME=VALUE]... SCRIPT
 //   pelloran-headless --help
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -254,11 +256,18 @@ int Run(int argc, char** argv) {
     if (!ParseScript(script_text.str(), steps, error)) return Usage(script_path + " " + error);
 
     // Without --data-dir the run keeps its hiscore file in a folder of its own, never the
-    // player's, and removes it at the end.
+    // player's, and removes it at the end; without that folder it does not start.
     std::filesystem::path own_dir;
     if (data_dir.empty()) {
         char pattern[] = "/tmp/pelloran-headless-XXXXXX";
-        if (const char* made = mkdtemp(pattern)) own_dir = made;
+        const char* made = mkdtemp(pattern);
+        if (!made) {
+            const char* why = std::strerror(errno);
+            std::cerr << "pelloran-headless: cannot make a folder of its own in /tmp (" << why
+                      << ") for the hiscore file; give one with --data-dir\n";
+            return 1;
+        }
+        own_dir = made;
         data_dir = own_dir.string();
     }
     SetDataDirectory(data_dir);
