@@ -61,16 +61,23 @@ TEST_F(HiscoreFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(ReplaceFileWithLines((folder_ / "missing/PELLORAN.dat").string(), {"x"}));
 }
 
-// Runs the body in a child process as an ordinary user (root may write any file), with the
-// folder and the file handed to that user; the child's exit status is the result.
+// Runs the body in a child process as the ordinary user 65534 (root may read and write any
+// file), with the folder and, unless `others_file`, the file handed to that user, and standard
+// error going to err_path when one is given. The child's exit status is the result.
 template <typename Body>
-int AsOrdinaryUser(const fs::path& folder, const fs::path& file, Body body) {
+int InChildAsUser(const fs::path& folder, const fs::path& file, bool others_file,
+                  const fs::path& err_path, Body body) {
     const pid_t child = fork();
     if (child < 0) return -1;
     if (child == 0) {
+        if (!err_path.empty()) {
+            const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            if (err < 0 || dup2(err, 2) < 0) _exit(3);
+        }
         if (geteuid() == 0) {
             if (chown(folder.c_str(), 65534, 65534) != 0 ||
-                chown(file.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                (!others_file && lchown(file.c_str(), 65534, 65534) != 0) || setgid(65534) != 0 ||
+                setuid(65534) != 0)
                 _exit(2);
         }
         _exit(body() ? 0 : 1);
@@ -93,7 +100,7 @@ TEST_F(HiscoreFileTest, TheFileKeepsItsModeAndAReadOnlyFileIsNotReplaced) {
         chmod(folder_.c_str(), 0755);
         PutTable(Uniform("zzz", 99999));
         const std::string after = JoinLines(HiscoreFileLines(), "\r\n");
-        const int status = AsOrdinaryUser(folder_, File(), [&] {
+        const int status = InChildAsUser(folder_, File(), false, {}, [&] {
             return ReplaceFileWithLines(File().string(), HiscoreFileLines()) == c.replaced;
         });
         EXPECT_EQ(status, 0) << std::oct << c.mode;
@@ -172,29 +179,6 @@ namespace fs = std::filesystem;
 // The game over's save of one entry, from the table the game has in memory.
 void SaveEntry(const std::string& name, std::int32_t score) {
     SaveHiscoreEntry(name, score);
-}
-
-// Runs the body as an ordinary user (root may read any file) with standard error going to
-// err_path; the file stays root's when `others_file`. The child's exit status is the result.
-template <typename Body>
-int InChildAsUser(const fs::path& folder, const fs::path& file, bool others_file,
-                  const fs::path& err_path, Body body) {
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (err < 0 || dup2(err, 2) < 0) _exit(3);
-        if (geteuid() == 0) {
-            if (chown(folder.c_str(), 65534, 65534) != 0 ||
-                (!others_file && lchown(file.c_str(), 65534, 65534) != 0) || setgid(65534) != 0 ||
-                setuid(65534) != 0)
-                _exit(2);
-        }
-        _exit(body() ? 0 : 1);
-    }
-    int status = -1;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
