@@ -15,6 +15,7 @@
 //   progress would enter it (the runner's --stage).
 // - In-process helpers: the screen and sprites brought up, the sounds and draws of one step,
 //   sprites named in failure messages, and small file helpers for the hiscore tests.
+// - PELLORAN_ADDRESS_SANITIZED, for the few checks of memory that AddressSanitizer upsets.
 //
 // It includes neither state list, so editing one rebuilds only the tests that read the state;
 // the checks of a stage's set-up against its random draws are in tests/kit_stages.h.
