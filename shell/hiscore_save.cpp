@@ -1,5 +1,5 @@
-// The hiscore file's load at start-up and the game over's save: under the file's locks, merged
-// with what another game saved meanwhile, and every table that is not kept said in one line.
+// The hiscore file's load at start-up, and the game over's save, which holds the file's locks,
+// takes in what another game saved meanwhile and says in one line a table that is not kept.
 #include "shell/hiscore_save.h"
 
 #include <cstdint>
