@@ -15,13 +15,15 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 # Runs the script $1 with bash under a virtual display of its own, with every function defined
 # so far; the words after it are the script's $0, $1, ... The server picks a free display
-# number itself (xvfb-run -a can pick the same one for two tests that start together).
+# number itself (xvfb-run -a can pick the same one for two tests that start together), and it
+# never resets: a reset when the last client leaves turns away the games that connect during it.
 under_xvfb() {
     local script=$1 number status
     shift
     # (made first, since the server's shell may not have opened it yet when it is first read)
     : > "$data/display"
-    Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp > "$data/display" 2> "$data/xvfb.txt" &
+    Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset > "$data/display" \
+        2> "$data/xvfb.txt" &
     xvfb_server=$!
     for _ in $(seq 200); do
         number=$(head -1 "$data/display")
