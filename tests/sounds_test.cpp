@@ -372,16 +372,19 @@ TEST(SoundSet, MusicIsOggVorbisOfTheListedLengthAndDecodesWhole) {
         EXPECT_LE(PeakDb(sound.samples), -1.0);
         loudness.push_back(RmsDb(sound.samples));
     }
-    // Even loudness, so that the game's volumes set the balance between the pieces; but the
-    // game-over piece, which the game plays at 18 straight after a stage's music, is mastered
-    // louder to stand with the stage pieces in the mix.
+    // Even loudness, so that the game's volumes set the balance between the pieces; but the two
+    // the game plays at 18, the game-over piece (straight after a stage's music) and the stone
+    // field's, are mastered louder to stand with the other stage pieces in the mix.
     ASSERT_EQ(loudness.size(), 7u);
-    const double game_over = loudness[1];
+    const double at18[] = {loudness[1], loudness[6]};
+    loudness.erase(loudness.begin() + 6);
     loudness.erase(loudness.begin() + 1);
     auto [quietest, loudest] = std::minmax_element(loudness.begin(), loudness.end());
     EXPECT_LT(*loudest - *quietest, 1.5);
-    EXPECT_GT(game_over - *loudest, 3.0);
-    EXPECT_LT(game_over - *quietest, 6.0);
+    for (double louder : at18) {
+        EXPECT_GT(louder - *loudest, 3.0);
+        EXPECT_LT(louder - *quietest, 6.0);
+    }
 }
 
 // Each stage piece's first 95 s, the length of a stage, hold one breakdown: a passage whose
@@ -612,7 +615,9 @@ double ShareASemitoneOff(const std::vector<double>& effect, const std::vector<do
 // first 50 ms at volume 50 clear the music's usual level (the median over a stage's length,
 // 50-ms windows every 100 ms) by 10 dB in at least three third-octave bands. The stage start,
 // which plays over the music's first moments, and the teleport over the hedge garden keep off
-// the semitones beside the music's three strongest pitch classes.
+// the semitones beside the music's three strongest pitch classes. And each stage's music
+// sounds about as loud as the others' in play: its usual level (the median of its 4 s windows a
+// second apart) within 4.5 dB of the loudest piece's.
 TEST(SoundsOverTheMusic, TheShotStandsOutAndTheStingersAgreeInEveryStage) {
     const Heard bolt = HearAlone(SND_BOLT, 50, 0.05);
     ASSERT_EQ(bolt.Frames(), kBandWindow);
@@ -633,6 +638,7 @@ TEST(SoundsOverTheMusic, TheShotStandsOutAndTheStingersAgreeInEveryStage) {
         {"the stone field", SND_STAGE5_MUSIC, 18, false},
     };
     constexpr double kStageSeconds = 95;
+    std::vector<double> usual;
     for (const auto& s : stages) {
         SCOPED_TRACE(s.stage);
         const Heard music = HearAlone(s.number, s.volume, kStageSeconds);
@@ -660,7 +666,17 @@ TEST(SoundsOverTheMusic, TheShotStandsOutAndTheStingersAgreeInEveryStage) {
             const std::vector<double> piece = PitchEnergy(Mono(music, 0, music.Frames()));
             EXPECT_LE(ShareASemitoneOff(teleport_pitches, piece), 0.2) << "the teleport";
         }
+        std::vector<double> levels;
+        for (std::size_t at = 0; at + 4 * 44100 <= music.Frames(); at += 44100)
+            levels.push_back(HeardDb(music, at, 4 * 44100));
+        std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+        usual.push_back(levels[levels.size() / 2]);
     }
+    ASSERT_EQ(usual.size(), std::size(stages));
+    const double loudest = *std::max_element(usual.begin(), usual.end());
+    for (std::size_t i = 0; i < usual.size(); ++i)
+        EXPECT_GT(usual[i], loudest - 4.5)
+            << stages[i].stage << " plays at " << usual[i] << " dBFS";
 }
 
 TEST(SoundsOverTheMusic, EveryRewardIsAtLeastAsLoudAsTheShot) {

@@ -24,9 +24,9 @@ const Kit kPulse{"x...............", "", "", "", "", "........o......."};
 const Kit kSteps{"x.......x.......", "", "", "....o.......o...", "", "..............o."};
 
 // The drone: two low saws a fifth apart, dark and slowly beating; it swells in over `attack`
-// seconds.
+// seconds. Without its fifth (`fifth` 0) it is the pedal that holds the key under the tunes.
 void Drone(Mix& m, const Song& s, int bar, int bars, const char* root, float velocity,
-           float attack = 2.0f) {
+           float attack = 2.0f, float fifth = 0.7f) {
     Patch d;
     d.wave = Wave::Saw;
     d.unison = 2;
@@ -40,7 +40,8 @@ void Drone(Mix& m, const Song& s, int bar, int bars, const char* root, float vel
     d.reverb = 0.4f;
     int midi = ParsePitch(root);
     m.Note(d, s.Bar(bar), s.Beats(bars * 4.0 - 0.5), NoteHz(midi), velocity);
-    m.Note(d, s.Bar(bar), s.Beats(bars * 4.0 - 0.5), NoteHz(midi + 7), velocity * 0.7f);
+    if (fifth > 0)
+        m.Note(d, s.Bar(bar), s.Beats(bars * 4.0 - 0.5), NoteHz(midi + 7), velocity * fifth);
 }
 
 void Compose(Mix& m) {
@@ -50,8 +51,8 @@ void Compose(Mix& m) {
     Song s{FitTempo(bars, 4, kSeconds, 0.3, 6.0), 4, 0.3};
     m.SetReverb(0.93f, 0.35f, 0.4f);
     m.SetEcho(s.Beats(1.5), 0.45f, 0.25f);
-    Patch box = MusicBox(0.2f), organ = Organ(0.07f), flute = Flute(0.2f);
-    Patch bass = WoodBass(0.3f), pad = Strings(0.045f), bell = Celesta(0.12f);
+    Patch box = MusicBox(0.17f), organ = Organ(0.13f), flute = Flute(0.2f);
+    Patch bass = WoodBass(0.26f), pad = Strings(0.07f), bell = Celesta(0.12f);
     box.echo = 0.35f;
     bell.echo = 0.4f;
     bass.cutoff = 500;
@@ -68,7 +69,8 @@ void Compose(Mix& m) {
     Line(m, s, bell, bar * 4.0 + 1.0, "g5:5 e5:2", 0.7f);
     bar += 2;
 
-    // A: the music box's tune over the organ.
+    // A: the music box's tune over the organ and the pedal.
+    Drone(m, s, bar, 8, "e2", 0.8f, 1.0f, 0.0f);
     Line(m, s, box, bar * 4.0, kMelodyA, 1.0f, 12);
     Pad(m, s, organ, bar, kChartA, 3);
     Figure(m, s, bass, bar, kChartA, "R-------", 2);
@@ -88,22 +90,23 @@ void Compose(Mix& m) {
     // A returns on the flute, the music box two octaves up and the bells between.
     Line(m, s, flute, bar * 4.0, kMelodyA, 1.0f, 12);
     Line(m, s, box, bar * 4.0, kMelodyA, 0.5f, 24);
-    Pad(m, s, organ, bar, kChartA, 3);
+    Pad(m, s, organ, bar, kChartA, 3, 0.75f);
     Figure(m, s, bell, bar, kChartA, "0.1.2.1.", 5, 0.5f);
     Figure(m, s, bass, bar, kChartA, "R---F---", 2);
     Drums(m, s, bar, 8, kSteps, 0.5f);
     bar += 8;
 
-    // C: only the drone, long bell tones and a whisper of wind.
-    Drone(m, s, bar, 4, "e2", 0.9f);
-    Drone(m, s, bar + 4, 4, "a1", 0.9f);
+    // C: only the drone, long bell tones over the organ and a whisper of wind.
+    Drone(m, s, bar, 4, "e2", 1.2f);
+    Drone(m, s, bar + 4, 4, "a1", 1.2f);
     Line(m, s, bell, bar * 4.0, kMelodyC, 0.8f, 12);
-    Pad(m, s, organ, bar, kChartC, 3, 0.6f);
+    Pad(m, s, organ, bar, kChartC, 3, 0.9f);
     for (int i = 0; i < 4; ++i)
         m.NoiseSweep(s.Bar(bar + 2 * i), s.Beats(7), 400, 1400, 3.0f, 0.05f, 0.0f, 0.5f);
     bar += 8;
 
     // A twice, the music box with the bells' figure the second time.
+    Drone(m, s, bar, 16, "e2", 0.8f, 1.0f, 0.0f);
     for (int i = 0; i < 2; ++i) {
         Line(m, s, box, (bar + 8 * i) * 4.0, kMelodyA, 1.0f, 12);
         Pad(m, s, organ, bar + 8 * i, kChartA, 3);
@@ -125,15 +128,16 @@ void Compose(Mix& m) {
     bar += 16;
 
     // C again, lower: the drone on A and B, the bells an octave down.
-    Drone(m, s, bar, 4, "a1", 0.9f);
-    Drone(m, s, bar + 4, 4, "b1", 0.8f);
+    Drone(m, s, bar, 4, "a1", 1.2f);
+    Drone(m, s, bar + 4, 4, "b1", 1.1f);
     Line(m, s, bell, bar * 4.0, kMelodyC, 0.7f);
-    Pad(m, s, organ, bar, kChartC, 3, 0.5f);
+    Pad(m, s, organ, bar, kChartC, 3, 0.8f);
     for (int i = 0; i < 4; ++i)
         m.NoiseSweep(s.Bar(bar + 2 * i), s.Beats(7), 300, 1100, 3.0f, 0.05f, 0.0f, 0.5f);
     bar += 8;
 
-    // The last A on the flute alone over the organ.
+    // The last A on the flute alone over the organ and the pedal.
+    Drone(m, s, bar, 8, "e2", 0.8f, 1.0f, 0.0f);
     Line(m, s, flute, bar * 4.0, kMelodyA, 0.9f, 12);
     Pad(m, s, organ, bar, kChartA, 3, 0.8f);
     Figure(m, s, bass, bar, kChartA, "R-------", 2);
@@ -150,5 +154,7 @@ void Compose(Mix& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunMusic(argc, argv, {"Pelloran: the stone field", kSeconds, 1, 0x50454c16}, Compose);
+    return RunMusic(argc, argv,
+                    {"Pelloran: the stone field", kSeconds, 1, 0x50454c16, {-12.0f, 6.0f}},
+                    Compose);
 }
