@@ -26,8 +26,8 @@ class HeadlessDevice final : public Device {
     // --shot: the framebuffer as the Nth flip presents it goes to this PNG file (a flip may
     // have several).
     void AddShot(long flip, const std::string& path) { shots_.push_back({flip, path, false, ""}); }
-    // The shots not written, each as "N=FILE: why": the write failed, or the run ended after
-    // `last_flip` before its flip came.
+    // The shots not written, each as "N=FILE: why": the write failed, no screen was open at
+    // that flip, or the run ended after `last_flip` before its flip came.
     std::vector<std::string> MissedShots(long last_flip) const;
 
     void DesktopSize(int& width, int& height) override;
