@@ -101,23 +101,53 @@ void Mixer::Clear(std::vector<std::shared_ptr<const SoundData>>& freed) {
     voices_.clear();
 }
 
-// The game's time and the output's run at the same pace but from different starts: the first
-// request is placed one block after the block that first sees it, and the ones after it keep
-// their distance from it. A request that would fall before the block being mixed (the game
-// stood still in a pause or a long load, or runs a little slower than the output) or more than
-// three blocks after it (the output stood still, or the game runs a little faster) starts the
-// count again, one block ahead.
+// The game's time and the output's run at about the same pace from different starts, so each
+// request is placed at its game time plus one offset, which keeps the distances between the
+// requests (an effect restarted in every frame joins its own start every 735 frames). The
+// offset follows the output's clock without jumps the player hears. "Late" is how far the block
+// being mixed stands past a request's game time: the least offset that still places the request
+// in this block; the peak is the largest late of the requests lately.
+// - The first request goes one block after the block that first sees it: whatever the phase of
+//   the game's frames against the device's blocks, the ones after it then fit.
+// - A request that follows a frame or more without any (a tap, not a sound restarted frame
+//   after frame) takes the peak plus a small margin, the peak forgetting 1/64 of the time
+//   between (all of it when the output stood still): there the offset comes down to what the
+//   device's blocks need, or up, and nothing sounding hears the change.
+// - Within a run of requests frame after frame the offset stays, so the restarts stay exact,
+//   unless the clocks drift apart: it rises a quarter of the way to the peak plus the margin at
+//   a time, and comes down an eighth of the excess at a time once it stands more than four
+//   blocks above the request. A request later than the offset is placed at once, at the
+//   block's start; one a block or more later (the game stood still in a pause or a long load),
+//   or eight blocks early (the output stood still), ties the clocks anew as the first did.
 void Mixer::PlaceRequests(std::int64_t block_start) {
-    const auto lead = static_cast<std::int64_t>(block_frames_);
+    const auto block = static_cast<std::int64_t>(block_frames_);
+    const std::int64_t margin = block / 8;
+    const std::int64_t frame = rate_ / 60;
     for (; placed_ < requests_.size(); ++placed_) {
         Request& request = requests_[placed_];
-        std::int64_t at = request.stamp + offset_;
-        if (!offset_set_ || at < block_start || at > block_start + 3 * lead) {
-            offset_ = block_start + lead - request.stamp;
+        const std::int64_t late = block_start - request.stamp;
+        const std::int64_t since = request.stamp - last_stamp_;
+        if (!offset_set_) {
+            offset_ = late + block;
+            peak_ = late;
             offset_set_ = true;
-            at = block_start + lead;
+        } else if (since > frame) {
+            peak_ = offset_ - late > 8 * block ? late : std::max(late, peak_ - since / 64);
+            offset_ = peak_ + margin;
+        } else if (late - offset_ >= block || offset_ - late > 8 * block) {
+            offset_ = late + block;
+            peak_ = late;
+        } else {
+            peak_ = std::max(peak_, late);
+            if (late > offset_)
+                offset_ = late;
+            else if (peak_ + margin > offset_)
+                offset_ += (peak_ + margin - offset_ + 3) / 4;
+            else if (offset_ - late > 4 * block)
+                offset_ -= (offset_ - late - 4 * block + 7) / 8;
         }
-        request.at = std::max(at, last_at_);
+        last_stamp_ = request.stamp;
+        request.at = std::max(request.stamp + offset_, last_at_);
         last_at_ = request.at;
     }
 }

@@ -45,9 +45,10 @@ class Mixer {
 
     // Output format the device asked for; until then 44100 Hz stereo. `block_frames` is the
     // size of the device's blocks when it mixes on a thread of its own: requests then take
-    // effect a block ahead, each at the output frame that keeps its distance in time from the
-    // requests before it, instead of all at the start of the next block (which would restart an
-    // effect played every frame at the block's pace, not the game's). 0: at once, for a caller
+    // effect within about a block, each at the output frame that keeps its distance in time
+    // from the requests before it, instead of all at the start of the next block (which would
+    // restart an effect played every frame at the block's pace, not the game's). 0: at once,
+    // for a caller
     // that mixes in step with the game's thread or not at all.
     void SetOutputFormat(int rate, int channels, std::size_t block_frames = 0);
     // Adds every playing voice into out (frames x output channels), which it fills first.
@@ -95,6 +96,8 @@ class Mixer {
     std::int64_t clock_ = 0;   // output frames mixed so far
     std::int64_t offset_ = 0;  // output frame minus the game's time
     bool offset_set_ = false;
+    std::int64_t peak_ = 0;        // the largest "late" of the requests lately (PlaceRequests)
+    std::int64_t last_stamp_ = 0;  // the game time of the last request placed
     std::int64_t last_at_ = 0;
     std::size_t block_frames_ = 0;
     int rate_ = 44100;

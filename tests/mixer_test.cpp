@@ -165,45 +165,68 @@ std::vector<std::int64_t> HeardStarts(const std::vector<Made>& requests, std::si
     return starts;
 }
 
-TEST(MixerTiming, RequestsAreHeardAFixedTimeAfterTheyAreMadeOrSoonAfterAStall) {
-    // Sixty frames at the output's pace, a little slower or faster, or with the game standing
-    // still for 300 ms in one frame (a pause, a long load).
+TEST(MixerTiming, RequestsAreHeardSoonAndSteadilyAfterTheyAreMade) {
+    // Requests in every frame (a sound restarted frame after frame) or one a second (taps of a
+    // key), at the output's pace, with the game a little slower or faster than the output (the
+    // display's clock and the sound card's differ), or with the game standing still for 300 ms
+    // in one frame (a pause, a long load).
     const struct {
         const char* what;
         double frame_samples;
+        int every;  // a request every so many frames
         int stall_frame;
         int burst;
     } cases[] = {
-        {"steady", 735, -1, 1},
-        {"steady, blocks pulled two at a time", 735, -1, 2},
-        {"a 300 ms stall", 735, 30, 1},
-        {"the display 0.5% slow", 735 * 1.005, -1, 1},
-        {"the display 0.5% fast", 735 / 1.005, -1, 1},
+        {"steady", 735, 1, -1, 1},
+        {"steady, blocks pulled two at a time", 735, 1, -1, 2},
+        {"a 300 ms stall", 735, 1, 30, 1},
+        {"the display 0.5% slow", 735 * 1.005, 1, -1, 1},
+        {"the display 0.5% fast", 735 / 1.005, 1, -1, 1},
+        {"taps, the display 0.3% slow", 735 * 1.003, 60, -1, 1},
+        {"taps, the display 0.3% fast", 735 / 1.003, 60, -1, 1},
+        {"taps, blocks pulled two at a time", 735, 60, -1, 2},
     };
     for (const auto& c : cases) {
         for (std::size_t block : {256u, 1024u, 4096u}) {
             SCOPED_TRACE(std::string(c.what) + ", blocks of " + std::to_string(block));
+            const auto blocks = static_cast<std::int64_t>(block);
             std::vector<Made> requests;
             for (int k = 0; k < 120; ++k) {
+                const int frame = k * c.every;
                 const double stall = c.stall_frame >= 0 && k >= c.stall_frame ? 0.3 * kRate : 0;
                 requests.push_back(
-                    {static_cast<std::int64_t>(k * c.frame_samples + stall) + 100, k});
+                    {static_cast<std::int64_t>(frame * c.frame_samples + stall) + 100, frame});
             }
             const std::vector<std::int64_t> starts = HeardStarts(requests, block, c.burst);
             ASSERT_EQ(starts.size(), requests.size()) << "every request is heard";
             int uneven = 0;
+            std::int64_t soonest = starts[1] - requests[1].made, latest = soonest;
             for (std::size_t k = 0; k < starts.size(); ++k) {
-                // Never before it was made, and at most four blocks of the device after: one
-                // until the device asks for the next, and no more than three ahead of that.
-                EXPECT_GE(starts[k], requests[k].made) << "request " << k;
-                EXPECT_LE(starts[k],
-                          requests[k].made + 4 * static_cast<std::int64_t>(block) * c.burst)
-                    << "request " << k;
-                if (k > 0 && starts[k] - starts[k - 1] != kFrameSamples) ++uneven;
+                // Never before it was made, and at most four blocks of the device after.
+                const std::int64_t delay = starts[k] - requests[k].made;
+                EXPECT_GE(delay, 0) << "request " << k;
+                EXPECT_LE(delay, 4 * blocks * c.burst) << "request " << k;
+                if (k > 0) {
+                    soonest = std::min(soonest, delay);
+                    latest = std::max(latest, delay);
+                }
+                if (c.every > 1 || k == 0) continue;
+                // Frame after frame the starts keep the game's spacing: exactly where the two
+                // clocks agree, within 2% where they drift apart; only the stall moves them.
+                const std::int64_t step = starts[k] - starts[k - 1];
+                if (step != kFrameSamples) ++uneven;
+                if (c.frame_samples != 735 && c.stall_frame < 0) {
+                    EXPECT_NEAR(step, kFrameSamples, 16) << "request " << k;
+                }
             }
-            // Frame after frame the starts keep the game's spacing; only the stall, and
-            // once in a while the drift, moves them.
-            EXPECT_LE(uneven, c.stall_frame >= 0 ? 1 : c.frame_samples == 735 ? 0 : 4);
+            if (c.every == 1) {
+                EXPECT_LE(uneven, c.stall_frame >= 0 ? 1 : c.frame_samples == 735 ? 0 : 120);
+                continue;
+            }
+            // Taps after the first are heard within the blocks the device pulls at a time and
+            // a small margin, and their delay holds as the clocks drift apart.
+            EXPECT_LE(latest, blocks * c.burst + blocks / 8);
+            EXPECT_LE(latest - soonest, blocks * c.burst + blocks / 8);
         }
     }
 }

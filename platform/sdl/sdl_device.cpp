@@ -258,7 +258,10 @@ class Sdl final : public Device {
         want.freq = 44100;
         want.format = AUDIO_S16SYS;
         want.channels = 2;
-        want.samples = 1024;
+        // A sound is placed a block after the game asks for it (the mixer keeps the game's
+        // spacing between requests), so the block is the delay from key to sound: 256 frames,
+        // 5.8 ms.
+        want.samples = 256;
         want.callback = &Sdl::FeedAudio;
         want.userdata = &mixer;
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
