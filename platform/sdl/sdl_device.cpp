@@ -61,6 +61,11 @@ class Sdl final : public Device {
         // is asked of llvmpipe on the calling thread alone. Whoever names a render driver, or
         // llvmpipe's threads, keeps them.
         if (!SDL_getenv("SDL_RENDER_DRIVER")) setenv("LP_NUM_THREADS", "0", 0);
+        // PulseAudio would buffer no more than one of the small blocks the sound output asks
+        // for (OpenAudio), which a busy machine does not refill in time: its own buffer stays at
+        // the 23 ms that a block of 1024 frames gave it. Whoever sets the variable keeps theirs.
+        // (Set here, before any thread of the game or of SDL runs.)
+        setenv("PULSE_LATENCY_MSEC", "23", 0);
         // A display that goes away closes the socket under a write to it: the write is then to
         // fail, so that Xlib's handler ends the game with its sound stopped, not the signal.
         std::signal(SIGPIPE, SIG_IGN);
@@ -258,9 +263,9 @@ class Sdl final : public Device {
         want.freq = 44100;
         want.format = AUDIO_S16SYS;
         want.channels = 2;
-        // A sound is placed a block after the game asks for it (the mixer keeps the game's
-        // spacing between requests), so the block is the delay from key to sound: 256 frames,
-        // 5.8 ms.
+        // A sound is placed about a block after the game asks for it (the mixer keeps the
+        // game's spacing between requests), so the block is the delay from key to sound: 256
+        // frames, 5.8 ms.
         want.samples = 256;
         want.callback = &Sdl::FeedAudio;
         want.userdata = &mixer;
