@@ -168,10 +168,12 @@ BENCHMARK(BM_ReloadLargestEffect)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// One second of 44,100 Hz stereo output in device-sized blocks of 1,024 frames, with a stage's
-// music and `range` effects playing; "x_realtime" is seconds of audio mixed per second.
+// One second of 44,100 Hz stereo output in device-sized blocks of range(1) frames (the game's
+// 256, the 1,024 it took before), with a stage's music and range(0) effects playing;
+// "x_realtime" is seconds of audio mixed per second.
 void BM_MixOneSecond(benchmark::State& state) {
     const int effects = static_cast<int>(state.range(0));
+    const int block = static_cast<int>(state.range(1));
     std::vector<Mixer::Voice> voices(1 + effects);
     voices[0].data = Decoded(SND_STAGE1_MUSIC);
     const int kinds[] = {SND_CLOCK,  SND_TIMED_EVENT_B, SND_CROSS,    SND_BOTTLE,
@@ -180,20 +182,24 @@ void BM_MixOneSecond(benchmark::State& state) {
     Mixer mixer;
     mixer.SetOutputFormat(44100, 2);
     for (auto& v : voices) mixer.voices().push_back(&v);
-    std::vector<std::int16_t> out(1024 * 2);
+    std::vector<std::int16_t> out(static_cast<std::size_t>(block) * 2);
     for (auto _ : state) {
         for (auto& v : voices) {
             v.playing = true;
             v.position = 0;
             v.gain = 0.25;
         }
-        for (int done = 0; done < 44100; done += 1024) mixer.Mix(out.data(), 1024);
+        for (int done = 0; done < 44100; done += block)
+            mixer.Mix(out.data(), static_cast<std::size_t>(block));
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["x_realtime"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MixOneSecond)->Arg(0)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixOneSecond)
+    ->ArgsProduct({{0, 4, 8}, {256, 1024}})
+    ->ArgNames({"effects", "block"})
+    ->Unit(benchmark::kMicrosecond);
 
 // A second as a stage sounds while an event lasts: the music and `range` effects, the effects
 // reloaded, set and played again in every game frame (735 output frames), each request taking
