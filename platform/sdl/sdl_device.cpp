@@ -265,8 +265,11 @@ class Sdl final : public Device {
         want.channels = 2;
         // A sound is placed about a block after the game asks for it (the mixer keeps the
         // game's spacing between requests), so the block is the delay from key to sound: 256
-        // frames, 5.8 ms.
-        want.samples = 256;
+        // frames, 5.8 ms. Straight to ALSA (no sound server), SDL's whole buffer is two blocks,
+        // which a busy machine does not refill in time at 256: there the block is 512, two of
+        // them the 23 ms a sound server keeps (see Start).
+        const char* driver = SDL_GetCurrentAudioDriver();
+        want.samples = driver && std::strcmp(driver, "alsa") == 0 ? 512 : 256;
         want.callback = &Sdl::FeedAudio;
         want.userdata = &mixer;
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
