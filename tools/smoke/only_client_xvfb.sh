@@ -9,17 +9,8 @@
 game=$1
 closer=$2
 source "$(dirname "$0")/xvfb_setup.sh"
-Xvfb -displayfd 1 -terminate -screen 0 1024x768x24 -nolisten tcp > "$data/display" \
-    2> "$data/xvfb.txt" &
-xvfb_server=$!
-for _ in $(seq 200); do
-    number=$(head -1 "$data/display" 2> /dev/null)
-    [ -n "$number" ] && break
-    kill -0 $xvfb_server 2> /dev/null || break
-    sleep 0.1
-done
-[ -n "$number" ] || { echo "Xvfb did not start: $(head -1 "$data/xvfb.txt")"; exit 1; }
-export DISPLAY=:$number
+start_xvfb -terminate || exit 1
+export DISPLAY=:$xvfb_number
 "$game" 2> "$data/game.txt" & pid=$!
 for _ in $(seq 200); do
     [ -d "$data/pelloran" ] && break

@@ -13,16 +13,14 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # code is leak-checked in the headless tests. Memory errors are still caught here.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-# Runs the script $1 with bash under a virtual display of its own, with every function defined
-# so far; the words after it are the script's $0, $1, ... The server picks a free display
-# number itself (xvfb-run -a can pick the same one for two tests that start together), and it
-# never resets: a reset when the last client leaves turns away the games that connect during it.
-under_xvfb() {
-    local script=$1 number status
-    shift
+# Starts an X server with the options given (beside the usual screen) and sets xvfb_server and
+# xvfb_number. The server picks a free display number itself (xvfb-run -a can pick the same one
+# for two tests that start together).
+start_xvfb() {
+    local number=
     # (made first, since the server's shell may not have opened it yet when it is first read)
     : > "$data/display"
-    Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset > "$data/display" \
+    Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp "$@" > "$data/display" \
         2> "$data/xvfb.txt" &
     xvfb_server=$!
     for _ in $(seq 200); do
@@ -36,7 +34,17 @@ under_xvfb() {
         kill $xvfb_server 2> /dev/null
         return 1
     fi
-    DISPLAY=:$number bash -c "$(declare -f)"$'\n'"$script" "$@"
+    xvfb_number=$number
+}
+
+# Runs the script $1 with bash under a virtual display of its own, with every function defined
+# so far; the words after it are the script's $0, $1, ... The server never resets: a reset when
+# the last client leaves turns away the games that connect during it.
+under_xvfb() {
+    local script=$1 status
+    shift
+    start_xvfb -noreset || return 1
+    DISPLAY=:$xvfb_number bash -c "$(declare -f)"$'\n'"$script" "$@"
     status=$?
     kill $xvfb_server
     wait $xvfb_server
