@@ -1,6 +1,14 @@
 # Checks the include lines of the sources under ROOT (cmake -DROOT=DIR -P check_layers.cmake):
-# - nothing under platform/ includes a header of shell/, stages/ or assets/, except the game's
-#   entry point platform/sdl/main.cpp: the platform serves the game and never reaches into it;
+# - each folder includes only the folders below it in the layers, from the bottom:
+#     platform/              the system's services; nothing of the game (but platform/sdl/main.cpp,
+#                            the game's entry, which calls the game)
+#     catalogue/             the game's tables of sprites and sounds, a leaf of the game: only
+#                            the platform
+#     shell/, stages/        the game: the platform and the catalogues, never the build's inputs
+#                            (assets/), its tools (tools/) or the runner
+#     tools/                 the build's generators: the platform and the catalogues only
+#     assets/, runner/       what the build reads (pictures, compositions on tools/synth) and
+#                            the headless runner (on the whole game)
 # - no two files of one folder include each other's header (x.cpp or x.h including y.h while
 #   y.cpp or y.h includes x.h): a circle between two files means one of them holds what both
 #   need, and that belongs in a file of its own.
@@ -16,7 +24,7 @@ if(NOT ROOT)
 endif()
 
 set(entry_point platform/sdl/main.cpp)
-set(folders platform shell stages assets tools tests)
+set(folders platform catalogue shell stages assets tools runner tests)
 set(globs)
 foreach(folder IN LISTS folders)
   foreach(ext cpp h inc)
@@ -71,9 +79,19 @@ foreach(source IN LISTS sources)
     if(NOT written STREQUAL header)
       set(as_written " (as \"${written}\")")
     endif()
+    set(why "")
     if(source MATCHES "^platform/" AND NOT source STREQUAL entry_point
-       AND header MATCHES "^(shell|stages|assets)/")
-      list(APPEND faults "${source} includes ${header}${as_written}: the platform never reaches into the game (only ${entry_point}, the game's entry, does)")
+       AND header MATCHES "^(catalogue|shell|stages|assets|tools|runner)/")
+      set(why "the platform never reaches into the game (only ${entry_point}, the game's entry, does)")
+    elseif(source MATCHES "^catalogue/" AND header MATCHES "^(shell|stages|assets|tools|runner)/")
+      set(why "the catalogues are the game's leaf: they include only the platform")
+    elseif(source MATCHES "^(shell|stages)/" AND header MATCHES "^(assets|tools|runner)/")
+      set(why "the game never includes the build's inputs, its tools or the runner")
+    elseif(source MATCHES "^tools/" AND header MATCHES "^(shell|stages|assets|runner)/")
+      set(why "the build's tools read only the platform and the catalogues")
+    endif()
+    if(why)
+      list(APPEND faults "${source} includes ${header}${as_written}: ${why}")
     endif()
     get_filename_component(header_folder ${header} DIRECTORY)
     get_filename_component(header_stem ${header} NAME_WE)

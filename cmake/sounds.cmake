@@ -1,4 +1,4 @@
-# The game's sounds (assets/sound_list.h) are made at build time: the synthesiser under tools/synth renders the
+# The game's sounds (catalogue/sound_list.h) are made at build time: the synthesiser under tools/synth renders the
 # effects and compositions kept as source under assets/sounds, each piece as its own build
 # step, and one assembler object carries them back to back (target pelloran_sound_data).
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
@@ -14,7 +14,7 @@ set(PELLORAN_SOUND_DIR ${CMAKE_BINARY_DIR}/sounds)
 file(MAKE_DIRECTORY ${PELLORAN_SOUND_DIR})
 
 # Which number is which sound, and which kind: the one list the catalogue reads too.
-set(PELLORAN_SOUND_LIST ${CMAKE_SOURCE_DIR}/assets/sound_list.h)
+set(PELLORAN_SOUND_LIST ${CMAKE_SOURCE_DIR}/catalogue/sound_list.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PELLORAN_SOUND_LIST})
 file(STRINGS ${PELLORAN_SOUND_LIST} PELLORAN_SOUND_LINES REGEX "^(EFFECT|MUSIC)\\(")
 

@@ -8,7 +8,7 @@ find_file(PELLORAN_LETTERING_FONT KaushanScript-Regular.otf
   PATHS /usr/share/fonts/opentype/kaushanscript
   REQUIRED NO_DEFAULT_PATH)
 
-add_executable(spritegen tools/spritegen/spritegen.cpp assets/sprite_catalogue.cpp)
+add_executable(spritegen tools/spritegen/spritegen.cpp catalogue/sprite_catalogue.cpp)
 target_include_directories(spritegen PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(spritegen PRIVATE PkgConfig::SPRITEGEN_DEPS)
 
@@ -28,7 +28,7 @@ add_custom_command(
   VERBATIM)
 
 # The packed form: each sprite's opaque runs and pixels, read in place by the game.
-add_executable(spritepack tools/spritegen/spritepack.cpp assets/sprite_catalogue.cpp)
+add_executable(spritepack tools/spritegen/spritepack.cpp catalogue/sprite_catalogue.cpp)
 target_include_directories(spritepack PRIVATE ${CMAKE_SOURCE_DIR})
 
 set(SPRITE_IMAGES ${CMAKE_BINARY_DIR}/sprite_images.bin)

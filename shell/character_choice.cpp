@@ -1,5 +1,5 @@
 // The character choice: sets the values every game starts with and shows the ten ghosts.
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/screen.h"

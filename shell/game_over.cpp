@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "assets/sound_catalogue.h"
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sound_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"

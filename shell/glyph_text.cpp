@@ -1,6 +1,6 @@
 #include "shell/glyph_text.h"
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/sprites.h"
 #include "platform/text.h"
 

@@ -1,5 +1,5 @@
 // The two help pages: the rules chart, then the credits.
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sprites.h"

@@ -1,8 +1,8 @@
 // The hiscore screen: the ten entries as glyph rows, the newest one between two arrows.
 #include <string>
 
-#include "assets/sound_catalogue.h"
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sound_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sprites.h"

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "assets/sound_catalogue.h"
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sound_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/lifecycle.h"
 #include "platform/trace.h"
 #include "platform/window.h"

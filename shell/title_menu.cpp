@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "assets/sound_catalogue.h"
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sound_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/keyboard.h"
 #include "platform/lifecycle.h"
 #include "platform/random.h"

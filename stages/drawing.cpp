@@ -1,6 +1,6 @@
 // The rows of a stage's drawing step. Each stage calls them in its own order; later rows lie
 // over earlier ones.
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"
 #include "stages/engine.h"

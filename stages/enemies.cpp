@@ -1,5 +1,5 @@
 // The four enemy ghosts: their costume, their start, their random wander and their dying fade.
-#include "assets/sound_catalogue.h"
+#include "catalogue/sound_catalogue.h"
 #include "platform/random.h"
 #include "shell/game_state.h"
 #include "stages/engine.h"

@@ -1,7 +1,7 @@
 // What each bottle and bonus item is: its sprite, its points, the status-bar slot it fills and
 // the slot icon's place. Shared by the pick-ups and the drawing of the status bar.
 #pragma once
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "stages/stage_state.h"
 
 struct ItemKind {

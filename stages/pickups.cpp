@@ -1,8 +1,8 @@
 // Everything that scores on the field: bottles, bonus items, the two sets, the timed events.
 #include <cmath>
 
-#include "assets/sound_catalogue.h"
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sound_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/random.h"
 #include "platform/sprites.h"
 #include "platform/text.h"

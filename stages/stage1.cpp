@@ -1,7 +1,7 @@
 // Stage 1, the meadow: two trees, a hole, scenery, and the shared rules of play.
 #include "stages/stage1.h"
-#include "assets/sound_catalogue.h"
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sound_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/random.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"

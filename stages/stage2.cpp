@@ -1,8 +1,8 @@
 // Stage 2 of play, the hedge garden: set-up and frame steps on the shared engine.
 #include "stages/stage2.h"
 
-#include "assets/sound_catalogue.h"
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sound_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "shell/game_state.h"
 #include "stages/pickup_tables.h"
 #include "stages/stage_routines.h"

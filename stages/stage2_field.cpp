@@ -1,6 +1,6 @@
 // The hedge garden as a place: firs, hedges, boulders, stumps, ponds and decoration, where they
 // stand, how they are drawn, and the placement rule that keeps random pieces off firs and ponds.
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/random.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"

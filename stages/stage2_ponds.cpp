@@ -1,7 +1,7 @@
 // The two teleport ponds: a ghost that stands in the middle of one fades out there and comes out
 // just below the other, one point richer. Fade states 2 (into pond 1) and 3 (into pond 2).
-#include "assets/sound_catalogue.h"
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sound_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"
 #include "stages/stage2.h"

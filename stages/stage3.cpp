@@ -3,8 +3,8 @@
 // the pick-ups, the status bar and the music; this file holds the island's numbers and spells
 // out its set-up and its frame steps in their order.
 #include "stages/stage3.h"
-#include "assets/sound_catalogue.h"
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sound_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/random.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"

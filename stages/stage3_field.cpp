@@ -1,6 +1,6 @@
 // The island field: a ring of water tiles round the land, decorations on the water, and the
 // stone head with its pebbles. Only the head takes part in play; the rest is scenery.
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/random.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"

@@ -1,7 +1,7 @@
 // The island's snails: five of them crawl across the land, turn at its sides and at the stone
 // head, and start the player's death on touch. Nothing else stops them or is stopped by them.
-#include "assets/sound_catalogue.h"
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sound_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/random.h"
 #include "platform/sprites.h"
 #include "platform/text.h"

@@ -2,8 +2,8 @@
 // right end, pebbles and mushrooms, and the shared rules of play.
 #include "stages/stage4.h"
 
-#include "assets/sound_catalogue.h"
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sound_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/random.h"
 #include "platform/sprites.h"
 #include "shell/game_state.h"

@@ -2,8 +2,8 @@
 // pause and Esc keys, the end tests and the countdown of time units.
 #include <algorithm>
 
-#include "assets/sound_catalogue.h"
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sound_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/text.h"

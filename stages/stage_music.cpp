@@ -1,5 +1,5 @@
 // The stage music: started at a stage's entry, faded over its last ten units, stopped on Esc.
-#include "assets/sound_catalogue.h"
+#include "catalogue/sound_catalogue.h"
 #include "platform/sound.h"
 #include "platform/text.h"
 #include "shell/game_state.h"

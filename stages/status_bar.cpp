@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/sprites.h"
 #include "platform/text.h"
 #include "platform/window.h"

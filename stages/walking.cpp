@@ -1,5 +1,5 @@
 // The player's ghost walks in its latched direction and fires bolts that fly to the edge.
-#include "assets/sound_catalogue.h"
+#include "catalogue/sound_catalogue.h"
 #include "platform/keyboard.h"
 #include "shell/game_state.h"
 #include "stages/engine.h"

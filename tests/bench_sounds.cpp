@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "assets/sound_catalogue.h"
+#include "catalogue/sound_catalogue.h"
 #include "platform/lifecycle.h"
 #include "platform/mixer.h"
 #include "platform/sound.h"

@@ -3,7 +3,7 @@
 // over them, both set displays, every slot filled, five hearts and the banner.
 #include <benchmark/benchmark.h>
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/screen.h"
 #include "platform/sprites.h"
 #include "platform/window.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/files.h"
 #include "platform/headless/headless_device.h"
 #include "platform/random.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/device.h"
 #include "platform/screen.h"
 #include "platform/sprites.h"

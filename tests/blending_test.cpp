@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/framebuffer.h"
 #include "platform/screen.h"
 #include "platform/sprites.h"

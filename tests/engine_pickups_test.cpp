@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/sound_catalogue.h"
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sound_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/framebuffer.h"
 #include "platform/internal.h"
 #include "platform/random.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/bench_copies.h"

@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/device.h"
 #include "platform/internal.h"
 #include "platform/lifecycle.h"
@@ -57,7 +57,7 @@ std::string SpriteName(int number) {
     // The names as the catalogue spells them, read once from its header.
     static const std::map<int, std::string> names = [] {
         std::map<int, std::string> found;
-        std::ifstream in(PELLORAN_SOURCE_DIR "/assets/sprite_catalogue.h");
+        std::ifstream in(PELLORAN_SOURCE_DIR "/catalogue/sprite_catalogue.h");
         const std::regex constant(R"(inline constexpr int SPR_(\w+) = (\d+);)");
         for (std::string line; std::getline(in, line);) {
             std::smatch m;

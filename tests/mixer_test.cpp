@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/sound_catalogue.h"
+#include "catalogue/sound_catalogue.h"
 #include "platform/lifecycle.h"
 #include "platform/mixer.h"
 #include "platform/screen.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/lifecycle.h"

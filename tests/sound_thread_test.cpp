@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "assets/sound_catalogue.h"
+#include "catalogue/sound_catalogue.h"
 #include "platform/device.h"
 #include "platform/lifecycle.h"
 #include "platform/mixer.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/framebuffer.h"
 #include "platform/lifecycle.h"
 #include "platform/screen.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "shell/game_state.h"
 #include "stages/engine.h"
 #include "stages/pickup_tables.h"

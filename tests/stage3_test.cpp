@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/internal.h"
 #include "platform/random.h"
 #include "platform/sprites.h"

@@ -23,7 +23,7 @@ struct Move {
 // gives one back. The search that found them replays the game with seed kSeed in sound mode 1,
 // where each death is heard, and tries a turn some frames before each death:
 //
-//   tools/headless/find_dodges.py build/pelloran-headless --seed 1 --keep 5
+//   runner/find_dodges.py build/pelloran-headless --seed 1 --keep 5
 //
 // prints these rows and kSecondRound (in about two minutes). A change to the rules or to the
 // order of the random draws calls for a new search. Stage 1 begins at snapshot 8.

@@ -526,7 +526,7 @@ const Effect kEffects[] = {
     {3.66, 2, {-15.0f, 9.0f}, SetDone}, {3.43, 2, {-15.0f}, TimedEventA},
     {6.86, 2, {-15.0f}, TimedEventB},
 };
-// One voice for each effect of assets/sound_list.h, whose count the build passes in.
+// One voice for each effect of catalogue/sound_list.h, whose count the build passes in.
 static_assert(std::size(kEffects) == PELLORAN_EFFECT_COUNT);
 
 }  // namespace

@@ -9,7 +9,7 @@ command -v run-clang-tidy >/dev/null || { echo "naming.sh needs clang-tidy (apt-
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json: configure $build first"; exit 1; }
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! run-clang-tidy -quiet -p "$build" -j "$(nproc)" "$PWD/(platform|shell|stages|assets|tools|tests)/" \
+if ! run-clang-tidy -quiet -p "$build" -j "$(nproc)" "$PWD/(platform|catalogue|shell|stages|assets|tools|runner|tests)/" \
     >"$log" 2>&1; then
   sed "s/\x1b\[[0-9;]*m//g" "$log" | grep -E "(warning|error):" | sort -u
   echo "naming: the names above break the rules in .clang-tidy"

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/sprites.h"
 
 namespace {

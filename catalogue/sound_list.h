@@ -3,7 +3,7 @@
 // WAVE rendered by assets/sounds/effects.cpp (its voice for effect n is the n-th), a MUSIC an
 // Ogg Vorbis piece; the effects come first. The build embeds the pieces back to back in this
 // order and renders them under build/sounds/ as soundNN.wav or soundNN.ogg. Read by
-// assets/sound_catalogue.h (the numbers), cmake/sounds.cmake (what to render) and the tests.
+// catalogue/sound_catalogue.h (the numbers), cmake/sounds.cmake (what to render) and the tests.
 // clang-format off
 EFFECT(1, SND_FALL)
 EFFECT(2, SND_BOLT)

@@ -1,5 +1,5 @@
 // The embedded sound set and the two play forms every screen and stage uses.
-#include "assets/sound_catalogue.h"
+#include "catalogue/sound_catalogue.h"
 
 #include "platform/sound.h"
 
@@ -8,7 +8,7 @@
 #define EFFECT(number, name) extern const unsigned char pelloran_sound_##number[];
 #define MUSIC(number, name, composition) EFFECT(number, name)
 extern "C" {
-#include "assets/sound_list.h"
+#include "catalogue/sound_list.h"
 extern const unsigned char pelloran_sound_end[];
 }
 #undef EFFECT
@@ -25,7 +25,7 @@ struct Piece {
 #define EFFECT(number, name) {number, false, pelloran_sound_##number},
 #define MUSIC(number, name, composition) {number, true, pelloran_sound_##number},
 constexpr Piece kPieces[] = {
-#include "assets/sound_list.h"
+#include "catalogue/sound_list.h"
     {kSoundCount + 1, false, pelloran_sound_end}};
 #undef EFFECT
 #undef MUSIC
@@ -39,7 +39,7 @@ constexpr bool NumberedInOrder() {
     return true;
 }
 static_assert(NumberedInOrder(),
-              "assets/sound_list.h numbers its pieces 1, 2, 3, ..., effects first");
+              "catalogue/sound_list.h numbers its pieces 1, 2, 3, ..., effects first");
 
 }  // namespace
 

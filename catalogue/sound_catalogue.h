@@ -1,18 +1,18 @@
 // The sound catalogue: the RIFF WAVE effects and the Ogg Vorbis music pieces of
-// assets/sound_list.h, embedded back to back in number order. Sound n is always the n-th piece.
+// catalogue/sound_list.h, embedded back to back in number order. Sound n is always the n-th piece.
 #pragma once
 #include <cstddef>
 
 #define EFFECT(number, name) inline constexpr int name = number;
 #define MUSIC(number, name, composition) inline constexpr int name = number;
-#include "assets/sound_list.h"
+#include "catalogue/sound_list.h"
 #undef EFFECT
 #undef MUSIC
 
 #define EFFECT(number, name) +1
 #define MUSIC(number, name, composition) +1
 inline constexpr int kSoundCount = 0
-#include "assets/sound_list.h"
+#include "catalogue/sound_list.h"
     ;
 #undef EFFECT
 #undef MUSIC

@@ -1,5 +1,5 @@
 // The catalogue's sizes and mask modes, one row per sprite number.
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 
 // clang-format off
 const SpriteInfo kSpriteCatalogue[kSpriteCount] = {

@@ -10,7 +10,7 @@ death comes for MARGIN snapshots. A death no press dodges is let happen, KEEP of
 most. The presses come out as the rows of tests/whole_game_test.cpp's kRoundOneMoves, with the
 flip in which the second round starts.
 
-    tools/headless/find_dodges.py build/pelloran-headless [--seed 1] [--keep 5] [--jobs 8]
+    runner/find_dodges.py build/pelloran-headless [--seed 1] [--keep 5] [--jobs 8]
 
 A change to the rules or to the order of the random draws calls for a new search.
 """

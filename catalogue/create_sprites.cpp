@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "assets/sprite_catalogue.h"
+#include "catalogue/sprite_catalogue.h"
 #include "platform/screen.h"
 #include "platform/sprites.h"
 
