@@ -48,8 +48,7 @@ class Mixer {
     // effect within about a block, each at the output frame that keeps its distance in time
     // from the requests before it, instead of all at the start of the next block (which would
     // restart an effect played every frame at the block's pace, not the game's). 0: at once,
-    // for a caller
-    // that mixes in step with the game's thread or not at all.
+    // for a caller that mixes in step with the game's thread or not at all.
     void SetOutputFormat(int rate, int channels, std::size_t block_frames = 0);
     // Adds every playing voice into out (frames x output channels), which it fills first.
     void Mix(std::int16_t* out, std::size_t frames);

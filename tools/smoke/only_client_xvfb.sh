@@ -12,24 +12,14 @@ source "$(dirname "$0")/xvfb_setup.sh"
 start_xvfb -terminate || exit 1
 export DISPLAY=:$xvfb_number
 "$game" 2> "$data/game.txt" & pid=$!
-for _ in $(seq 200); do
-    [ -d "$data/pelloran" ] && break
-    kill -0 $pid 2> /dev/null || break
-    sleep 0.1
-done
-if [ ! -d "$data/pelloran" ]; then
+if ! until_done_while_running $pid test -d "$data/pelloran"; then
     echo "the game did not start: $(cat "$data/game.txt")"
     kill $pid 2> /dev/null
     wait $pid
     exit 1
 fi
-closed=
-for _ in $(seq 200); do
-    "$closer" " Pelloran v1.1" 2> /dev/null && { closed=1; break; }
-    kill -0 $pid 2> /dev/null || break
-    sleep 0.1
-done
-if [ -z "$closed" ]; then
+close_game() { "$closer" " Pelloran v1.1" 2> /dev/null; }
+if ! until_done_while_running $pid close_game; then
     echo "the game's window could not be closed: $(cat "$data/game.txt")"
     kill $pid 2> /dev/null
     wait $pid

@@ -13,6 +13,19 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # code is leak-checked in the headless tests. Memory errors are still caught here.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
+# Runs the command after $1 every 0.1 s until it succeeds, for at most 20 s and only while the
+# process $1 runs; true when it succeeded.
+until_done_while_running() {
+    local pid=$1
+    shift
+    for _ in $(seq 200); do
+        "$@" && return 0
+        kill -0 "$pid" 2> /dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 # Starts an X server with the options given (beside the usual screen) and sets xvfb_server and
 # xvfb_number. The server picks a free display number itself (xvfb-run -a can pick the same one
 # for two tests that start together).
@@ -23,12 +36,8 @@ start_xvfb() {
     Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp "$@" > "$data/display" \
         2> "$data/xvfb.txt" &
     xvfb_server=$!
-    for _ in $(seq 200); do
-        number=$(head -1 "$data/display")
-        [ -n "$number" ] && break
-        kill -0 $xvfb_server 2> /dev/null || break
-        sleep 0.1
-    done
+    until_done_while_running $xvfb_server test -s "$data/display"
+    number=$(head -1 "$data/display")
     if [ -z "$number" ]; then
         echo "Xvfb did not start: $(head -1 "$data/xvfb.txt")"
         kill $xvfb_server 2> /dev/null
@@ -80,14 +89,12 @@ side_by_side() {
 # runs. Another game's window that goes while xdotool walks the tree makes that search fail:
 # it is tried again.
 game_window() {
+    until_done_while_running "$1" window_of_game "$1"
+}
+window_of_game() {
     local window
-    for _ in $(seq 200); do
-        window=$(xdotool search --all --pid "$1" --name "^ Pelloran v1.1\$" 2> /dev/null | head -1)
-        [ -n "$window" ] && { echo "$window"; return 0; }
-        kill -0 "$1" 2> /dev/null || return 1
-        sleep 0.1
-    done
-    return 1
+    window=$(xdotool search --all --pid "$1" --name "^ Pelloran v1.1\$" 2> /dev/null | head -1)
+    [ -n "$window" ] && echo "$window"
 }
 
 # Plays the script $1 under a virtual display, with the game and the close-window tool as its
