@@ -403,6 +403,15 @@ TEST(MixerMemory, ABlockMixedShortOfMemoryNeverThrows) {
     EXPECT_EXIT(MixShortOfMemory(), ::testing::ExitedWithCode(0), "");
 }
 
+// Keeps the process on the core it runs on: a busy single core, where a decode ahead at low
+// priority falls behind the load.
+bool PinToOneCore() {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    return sched_setaffinity(0, sizeof one, &one) == 0;
+}
+
 // In a fresh process (see LoadUnderLimits) on one core, as the game meets it: under an address
 // limit, the title's piece decoded ahead from the start and loaded; then the rest of the game's
 // memory taken (window, screen, sprites, the sound output: here one reservation), leaving room
@@ -410,10 +419,7 @@ TEST(MixerMemory, ABlockMixedShortOfMemoryNeverThrows) {
 // ahead must not keep the room its load needs: a heap of its own for the decoding thread (the C
 // library reserves 64 MiB for one, for the rest of the process's life) would.
 void LoadTwoPiecesDecodedAheadUnderLimit() {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu(), &one);
-    if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(3);
+    if (!PinToOneCore()) _exit(3);
     const int pieces[] = {SND_TITLE_MUSIC, SND_STAGE1_MUSIC};
     std::size_t samples[2] = {}, bytes = 0;
     for (int i = 0; i < 2; ++i) {
@@ -458,10 +464,7 @@ TEST(MusicAhead, UnderAnAddressLimitTheDecodeAheadLeavesRoomForItsLoad) {
 // decode has taken the room for its samples but is far from done. The load gives the decode up
 // and decodes the piece itself, in the room the given-up decode lets go of.
 void LoadGivingUpADecodeAheadUnderLimit() {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu(), &one);
-    if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(3);
+    if (!PinToOneCore()) _exit(3);
     const int n = SND_STAGE1_MUSIC;
     SoundData measured;
     if (!MeasureOgg(SoundPieceData(n), SoundPieceSize(n), measured)) _exit(3);
